@@ -1,0 +1,80 @@
+// candora-cli: the program's core without windows, for scripts and tests.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cli/commands.h"
+#include "platform/data_folder.h"
+
+namespace candora::cli {
+
+static const Command kCommands[] = {
+    {"info", "info", cmdInfo},
+    {"bars", "bars CODE [--text]", cmdBars},
+};
+
+bool hasFlag(const Context& ctx, const char* flag) {
+  for (const auto& a : ctx.args)
+    if (a == flag) return true;
+  return false;
+}
+
+const char* flagValue(const Context& ctx, const char* flag) {
+  for (size_t i = 0; i + 1 < ctx.args.size(); ++i)
+    if (ctx.args[i] == flag) return ctx.args[i + 1].c_str();
+  return nullptr;
+}
+
+std::vector<std::string> positional(const Context& ctx, const std::vector<std::string>& valueFlags) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < ctx.args.size(); ++i) {
+    const std::string& a = ctx.args[i];
+    if (a.rfind("--", 0) == 0) {
+      for (const auto& v : valueFlags)
+        if (a == v) { ++i; break; }
+      continue;
+    }
+    out.push_back(a);
+  }
+  return out;
+}
+
+int usageError(const char* usage) {
+  std::fprintf(stderr, "usage: candora-cli [--data DIR] %s\n", usage);
+  return 2;
+}
+
+static int printUsage() {
+  std::fprintf(stderr, "usage: candora-cli [--data DIR] COMMAND ...\ncommands:\n");
+  for (const Command& c : kCommands) std::fprintf(stderr, "  %s\n", c.usage);
+  return 2;
+}
+
+}  // namespace candora::cli
+
+int main(int argc, char** argv) {
+  using namespace candora::cli;
+  Context ctx;
+  int i = 1;
+  if (i + 1 < argc && std::strcmp(argv[i], "--data") == 0) {
+    ctx.dataFolder = argv[i + 1];
+    i += 2;
+  }
+  if (i >= argc) return printUsage();
+  const char* name = argv[i++];
+  for (; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
+      ctx.dataFolder = argv[++i];
+      continue;
+    }
+    ctx.args.push_back(argv[i]);
+  }
+  if (ctx.dataFolder.empty()) ctx.dataFolder = candora::defaultDataFolder();
+  if (ctx.dataFolder.empty()) {
+    std::fprintf(stderr, "data folder cannot be created\n");
+    return 1;
+  }
+  for (const Command& c : kCommands)
+    if (std::strcmp(c.name, name) == 0) return c.run(ctx);
+  return printUsage();
+}
