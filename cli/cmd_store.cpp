@@ -1,10 +1,64 @@
+// info and bars: a look at the stored prices.
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
+#include "cli/cli_ui.h"
 #include "cli/commands.h"
+#include "platform/data_folder.h"
+#include "store/len_file.h"
+#include "store/store_reader.h"
 
 namespace candora::cli {
 
-int cmdInfo(Context&) { std::fprintf(stderr, "not yet\n"); return 1; }
-int cmdBars(Context&) { std::fprintf(stderr, "not yet\n"); return 1; }
+int cmdInfo(Context& ctx) {
+  StderrMessages messages;
+  LenFile len;
+  readLenFile(ctx.dataFolder, &len, messages);
+  long long bars = 0;
+  StoreFormat format = StoreFormat::kBinary;
+  if (!fileExists(joinPath(ctx.dataFolder, "index_bin.csv")) &&
+      fileExists(joinPath(ctx.dataFolder, "index.csv")))
+    format = StoreFormat::kText;
+  int stocks = scanIndex(ctx.dataFolder, format, &bars);
+  if (len.lines < 1 || stocks < 0) {
+    std::fprintf(stderr, "%s: no store\n", ctx.dataFolder.c_str());
+    return 1;
+  }
+  std::printf("stocks %d\nbars %lld\nfirst %s\nlast %s\n", stocks, bars, slashDate(len.first).c_str(),
+              slashDate(len.last).c_str());
+  return 0;
+}
+
+int cmdBars(Context& ctx) {
+  const char* usage = "bars CODE [--text]";
+  std::vector<std::string> pos = positional(ctx, {});
+  if (pos.size() != 1) return usageError(usage);
+  char* end;
+  long code = std::strtol(pos[0].c_str(), &end, 10);
+  if (*end || code <= 0) return usageError(usage);
+  const StoreFormat format = hasFlag(ctx, "--text") ? StoreFormat::kText : StoreFormat::kBinary;
+  StderrMessages messages;
+  PriceStore store{};
+  int32_t codes[2] = {static_cast<int32_t>(code), 0};
+  int n = readStoreFromFolder(&store, ctx.dataFolder, format, codes, messages);
+  int rc = 0;
+  if (n < 0) {
+    if (n == kReadNoRange) std::fprintf(stderr, "%s: no store\n", ctx.dataFolder.c_str());
+    rc = 1;
+  } else if (n == 0) {
+    std::fprintf(stderr, "%ld: not in the store\n", code);
+    rc = 1;
+  } else {
+    const StockRecord* s = &store.stocks[0];
+    for (int i = 0; i < s->bar_count; ++i) {
+      const DailyBar& b = s->bars[i];
+      std::printf("%04d/%02d/%02d,%d,%d,%d,%d,%d,%d\n", b.day->year, b.day->month, b.day->day, b.open,
+                  b.high, b.low, b.close, b.volume, b.adjusted);
+    }
+  }
+  clearStore(&store);
+  return rc;
+}
 
 }  // namespace candora::cli

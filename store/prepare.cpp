@@ -1,0 +1,82 @@
+#include "store/prepare.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace candora {
+
+namespace {
+
+int barKey(const DailyBar& b) { return dateKey(b.day->year, b.day->month, b.day->day); }
+
+// Split entries without a day sort as the oldest: they can never match a bar.
+int splitKey(const SplitEntry* e) {
+  return e && e->day ? dateKey(e->day->year, e->day->month, e->day->day) : -1;
+}
+
+// Insertion sort of the list's data pointers, newest first. The lists hold a
+// handful of entries; equal days keep their order so that the de-duplication
+// of the pass drops the later one.
+void sortSplitsNewestFirst(PtrList* list) {
+  if (!list->head) return;
+  for (PtrNode* n = list->head->next; n; n = n->next) {
+    void* data = n->data;
+    const int key = splitKey(static_cast<SplitEntry*>(data));
+    PtrNode* m = n;
+    while (m->prev && splitKey(static_cast<SplitEntry*>(m->prev->data)) < key) {
+      m->data = m->prev->data;
+      m = m->prev;
+    }
+    m->data = data;
+  }
+}
+
+}  // namespace
+
+int32_t meanBody(const DailyBar* bars, int count) {
+  if (count <= 0) return 0;
+  double sum = 0;
+  for (int i = 0; i < count; ++i) {
+    const int64_t d = static_cast<int64_t>(bars[i].open) - bars[i].close;
+    sum += static_cast<double>(d < 0 ? -d : d);
+  }
+  return static_cast<int32_t>(sum / count);
+}
+
+int prepareStock(PriceStore* store, StockRecord* s) {
+  int dropped = 0;
+  if (s->bar_count < 0) s->bar_count = 0;
+  // A slice holds dayCapacity bars; a working copy holds exactly bar_count.
+  if (!s->raw_bars && s->bar_count > store->dayCapacity) {
+    dropped += s->bar_count - store->dayCapacity;
+    s->bar_count = store->dayCapacity;
+  }
+  // Every later step follows bar.day into the calendar: a bar without an
+  // entry there cannot be placed and is dropped.
+  int kept = 0;
+  for (int i = 0; i < s->bar_count; ++i) {
+    if (!inCalendar(store->calendar, s->bars[i].day)) continue;
+    if (kept != i) s->bars[kept] = s->bars[i];
+    ++kept;
+  }
+  dropped += s->bar_count - kept;
+  s->bar_count = kept;
+
+  DailyBar* first = s->bars;
+  DailyBar* last = s->bars + s->bar_count;
+  const auto byKey = [](const DailyBar& a, const DailyBar& b) { return barKey(a) < barKey(b); };
+  if (!std::is_sorted(first, last, byKey)) std::stable_sort(first, last, byKey);
+
+  sortSplitsNewestFirst(&s->splits);
+  s->mean_body = meanBody(s->bars, s->bar_count);
+  for (int i = 0; i < s->bar_count; ++i) s->bars[i].day->trading = 1;
+  return dropped;
+}
+
+void prepareStocks(PriceStore* store) {
+  if (!store->stocks) return;
+  const int count = std::min(store->stockCount, store->stockCapacity);
+  for (int i = 0; i < count; ++i) prepareStock(store, &store->stocks[i]);
+}
+
+}  // namespace candora

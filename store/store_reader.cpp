@@ -1,0 +1,337 @@
+#include "store/store_reader.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/data_folder.h"
+#include "store/index_codes.h"
+#include "store/len_file.h"
+#include "store/market_names.h"
+#include "store/value_reader.h"
+
+namespace candora {
+namespace {
+
+// atoi-like: optional sign, leading digits; anything else gives 0.
+int64_t leadingInt(std::string_view s) {
+  size_t i = 0;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
+  int64_t v = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+    v = v * 10 + (s[i] - '0');
+    if (v > (int64_t{1} << 40)) break;  // absurd; keep it from overflowing
+  }
+  return neg ? -v : v;
+}
+
+struct IndexLine {
+  int64_t code = 0;
+  int64_t offset = 0;
+  int64_t count = 0;
+  std::u16string name;
+  std::u16string market;
+};
+
+void parseIndexLine(std::string_view bytes, IndexLine* out) {
+  std::string_view field[5];
+  size_t start = 0;
+  for (int k = 0; k < 5; ++k) {
+    if (start > bytes.size()) break;
+    size_t comma = k < 4 ? bytes.find(',', start) : bytes.find(',', start);
+    size_t end = comma == std::string_view::npos ? bytes.size() : comma;
+    field[k] = bytes.substr(start, end - start);
+    start = end + 1;
+    if (comma == std::string_view::npos) break;
+  }
+  out->code = leadingInt(field[0]);
+  out->offset = leadingInt(field[1]);
+  out->count = leadingInt(field[2]);
+  out->name = fromCodePage(kCp932, field[3]);
+  out->market = fromCodePage(kCp932, field[4]);
+}
+
+// Splits a value.csv line at commas outside double quotes into at most 10
+// fields and returns how many there were; values[] gets the first nine as
+// integers (an empty field reads 0).
+int splitValueLine(const char* line, int len, int32_t values[9]) {
+  char field[kLineLimit + 1];
+  int flen = 0;
+  int count = 0;
+  bool quoted = false;
+  auto finish = [&]() {
+    field[flen] = '\0';
+    if (count < 9) values[count] = static_cast<int32_t>(leadingInt(std::string_view(field, flen)));
+    ++count;
+    flen = 0;
+  };
+  for (int i = 0; i < len && count < 10; ++i) {
+    char c = line[i];
+    if (c == '\\' && i + 1 < len && line[i + 1] == '"') {
+      field[flen++] = '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      finish();
+    } else {
+      field[flen++] = c;
+    }
+  }
+  if (count < 10) finish();
+  return count;
+}
+
+struct Reader {
+  PriceStore* store;
+  std::string folder;
+  StoreFormat format;
+  Messages* messages;
+  BufferedReader index;
+  BufferedReader value;
+  int64_t firstDays = 0;  // days of calendar entry 0
+};
+
+CalendarDay* lookupDay(Reader& rd, int y, int m, int d) {
+  if (m < 1 || m > 12 || d < 1 || d > 31) return nullptr;
+  const int64_t k = daysFromCivil(y, m, d) - rd.firstDays;
+  if (k < 0 || k >= rd.store->calendar.count) return nullptr;
+  CalendarDay* day = &rd.store->calendar.days[k];
+  if (day->year != y || day->month != m || day->day != d) return nullptr;
+  return day;
+}
+
+// Stores one bar unless it repeats the previous date; false ends the stock.
+bool takeBar(Reader& rd, StockRecord* s, const int32_t v[9], int* prevKey) {
+  const int key = dateKey(v[0], v[1], v[2]);
+  if (key == *prevKey) return true;  // duplicate date: the first one wins
+  CalendarDay* day = lookupDay(rd, v[0], v[1], v[2]);
+  if (!day) return false;
+  if (s->bar_count >= rd.store->dayCapacity) return false;  // no room: drop the rest
+  *prevKey = key;
+  DailyBar* b = &s->bars[s->bar_count++];
+  b->day = day;
+  b->open = v[3];
+  b->high = v[4];
+  b->low = v[5];
+  b->close = v[6];
+  b->volume = v[7];
+  b->adjusted = v[8];
+  b->change = kNoChange;
+  return true;
+}
+
+// Returns 0, or kReadFatal after showing the fatal message.
+int readTextBars(Reader& rd, StockRecord* s, int64_t offset, int64_t count) {
+  if (offset < 0 || count <= 0 || !seekReader(&rd.value, static_cast<off_t>(offset))) return 0;
+  char line[kLineLimit + 1];
+  int prevKey = -1;
+  for (int64_t i = 0; i < count; ++i) {
+    int len = readLine(&rd.value, line);
+    if (len < 0) break;  // value file ends early: keep what was read
+    int32_t v[9] = {};
+    if (splitValueLine(line, len, v) != 9) {
+      rd.messages->show(fatalReadMessage(rd.folder), kCaptionError);
+      return kReadFatal;
+    }
+    if (!takeBar(rd, s, v, &prevKey)) break;
+  }
+  return 0;
+}
+
+int32_t le32(const unsigned char* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+void readBinaryBars(Reader& rd, StockRecord* s, int64_t offset, int64_t count) {
+  if (offset < 0 || count <= 0 || !seekReader(&rd.value, static_cast<off_t>(offset))) return;
+  // Never more records than the file holds past offset, nor than the slice.
+  const int64_t inFile = (rd.value.fileSize - offset) / kBinaryBarSize;
+  if (count > inFile) count = inFile;
+  unsigned char rec[kBinaryBarSize * 64];
+  int prevKey = -1;
+  while (count > 0) {
+    const int64_t batch = count < 64 ? count : 64;
+    const size_t want = static_cast<size_t>(batch) * kBinaryBarSize;
+    const size_t got = readBytes(&rd.value, rec, want);
+    const int64_t whole = static_cast<int64_t>(got / kBinaryBarSize);
+    for (int64_t i = 0; i < whole; ++i) {
+      const unsigned char* p = rec + i * kBinaryBarSize;
+      const uint32_t date = static_cast<uint32_t>(le32(p));
+      int32_t v[9];
+      v[0] = static_cast<int32_t>(date & 0xFFFF);
+      v[1] = static_cast<int32_t>((date >> 16) & 0xFF);
+      v[2] = static_cast<int32_t>(date >> 24);
+      for (int k = 0; k < 6; ++k) v[3 + k] = le32(p + 4 + 4 * k);
+      if (!takeBar(rd, s, v, &prevKey)) return;
+    }
+    if (got < want) return;  // cut inside a record: the partial record is dropped
+    count -= batch;
+  }
+}
+
+void reportUnknownCode(Reader& rd) {
+  rd.messages->show(u"銘柄コードファイルに存在しない証券コードが見つかりました。", kCaptionError);
+}
+
+// Reads the index line at the reader's position and the stock's bars into the
+// next record. Returns 1 when a stock was added, 0 when the line was skipped,
+// -1 at end of index, kReadFatal.
+int readOneStock(Reader& rd) {
+  char line[kLineLimit + 1];
+  int len = readLine(&rd.index, line);
+  if (len < 0) return -1;
+  if (len == kLineLimit) {  // overlong line: its tail is not another stock
+    char rest[kLineLimit + 1];
+    int more;
+    do {
+      more = readLine(&rd.index, rest);
+    } while (more == kLineLimit);
+  }
+  if (len == 0) return 0;
+  IndexLine il;
+  parseIndexLine(std::string_view(line, static_cast<size_t>(len)), &il);
+  if (il.code > 9999 && codeSlot(static_cast<int32_t>(il.code)) < 0) {
+    reportUnknownCode(rd);
+    return 0;
+  }
+  PriceStore* store = rd.store;
+  StockRecord* s = &store->stocks[store->stockCount];
+  resetStockRecord(s);
+  s->code = (il.code < 0 || il.code > INT32_MAX) ? 0 : static_cast<int32_t>(il.code);
+  setStockName(s, il.name);
+  s->market = internMarketName(il.market);
+  if (rd.format == StoreFormat::kText) {
+    if (readTextBars(rd, s, il.offset, il.count) == kReadFatal) return kReadFatal;
+  } else {
+    readBinaryBars(rd, s, il.offset, il.count);
+  }
+  ++store->stockCount;
+  return 1;
+}
+
+bool readQuickTable(const std::string& path, std::vector<int32_t>* table) {
+  FILE* fp = std::fopen(path.c_str(), "rb");
+  if (!fp) return false;
+  std::vector<unsigned char> raw(static_cast<size_t>(kCodeSlots) * 4, 0xFF);
+  size_t got = std::fread(raw.data(), 1, raw.size(), fp);
+  std::fclose(fp);
+  // A short table reads as -1 (not stored) for the slots it lacks.
+  table->assign(kCodeSlots, -1);
+  for (size_t k = 0; k < got / 4; ++k) (*table)[k] = le32(&raw[k * 4]);
+  return true;
+}
+
+}  // namespace
+
+std::u16string fatalReadMessage(const std::string& folder) {
+  return u"読み取り時に異常が発生しました\nOKをクリックするとキャンドラは終了します。\n"
+         u"株価ファイルを削除してインターネットから読み取とるか、あらかじめエクスポートされたファイルがある場合はインポートしてください。\n"
+         u"株価ファイルは下記の場所にあります\n" +
+         fromUtf8(folder);
+}
+
+int readStore(PriceStore* store, const std::string& folder, StoreFormat format,
+              const int32_t* codes, Messages& messages, Progress* progress) {
+  const StoreFileNames names = storeFileNames(format);
+  Reader rd{store, folder, format, &messages, {}, {}, 0};
+  if (store->calendar.count > 0) {
+    const CalendarDay& d0 = store->calendar.days[0];
+    rd.firstDays = daysFromCivil(d0.year, d0.month, d0.day);
+  }
+  const std::string indexPath = joinPath(folder, names.index);
+  const std::string valuePath = joinPath(folder, names.value);
+  auto openError = [&](const std::string& path, const char16_t* textName) {
+    if (format == StoreFormat::kText)
+      messages.show(std::u16string(textName) + u"が開けません\n", kCaptionError);
+    else
+      messages.show(fromUtf8(path) + u"が開けません\n", kCaptionError);
+    closeReader(&rd.index);
+    closeReader(&rd.value);
+    return kReadOpenError;
+  };
+  if (!openReader(&rd.index, indexPath)) return openError(indexPath, u"index.csv");
+  if (!openReader(&rd.value, valuePath)) return openError(valuePath, u"value.csv");
+
+  int result = 0;
+  if (!codes) {
+    while (store->stockCount < store->stockCapacity) {
+      int r = readOneStock(rd);
+      if (r == -1) break;
+      if (r == kReadFatal) { result = kReadFatal; break; }
+      if (progress && r == 1) progress->step();
+    }
+  } else {
+    std::vector<int32_t> quick;
+    const std::string quickPath = joinPath(folder, names.quick);
+    if (!readQuickTable(quickPath, &quick)) {
+      messages.show(fromUtf8(quickPath) + u" open error", kCaptionError);
+      result = kReadOpenError;
+    } else {
+      for (const int32_t* c = codes; *c && store->stockCount < store->stockCapacity; ++c) {
+        const int slot = codeSlot(*c);
+        if (slot < 0) {
+          reportUnknownCode(rd);
+          continue;
+        }
+        if (quick[slot] < 0 || !seekReader(&rd.index, quick[slot])) continue;
+        int r = readOneStock(rd);
+        if (r == kReadFatal) { result = kReadFatal; break; }
+        if (progress && r == 1) progress->step();
+      }
+    }
+  }
+  closeReader(&rd.index);
+  closeReader(&rd.value);
+  return result < 0 ? result : store->stockCount;
+}
+
+int scanIndex(const std::string& folder, StoreFormat format, long long* bars) {
+  BufferedReader r;
+  *bars = 0;
+  if (!openReader(&r, joinPath(folder, storeFileNames(format).index))) return -1;
+  char line[kLineLimit + 1];
+  int stocks = 0;
+  int len;
+  bool continuation = false;
+  while ((len = readLine(&r, line)) >= 0) {
+    const bool cut = len == kLineLimit;
+    if (!continuation && len > 0) {
+      IndexLine il;
+      parseIndexLine(std::string_view(line, static_cast<size_t>(len)), &il);
+      ++stocks;
+      if (il.count > 0) *bars += il.count;
+    }
+    continuation = cut;
+  }
+  closeReader(&r);
+  return stocks;
+}
+
+int readStoreFromFolder(PriceStore* store, const std::string& folder, StoreFormat format,
+                        const int32_t* codes, Messages& messages) {
+  LenFile len;
+  readLenFile(folder, &len, messages);
+  if (len.lines < 1) return kReadNoRange;
+  int expected = kFullMarketStocks;
+  if (codes) {
+    expected = 0;
+    for (const int32_t* c = codes; *c; ++c) ++expected;
+  }
+  const int64_t span = dayNumber(len.last) - dayNumber(len.first) + 1;
+  if (span < 1 || span > 200 * 366) return kReadNoRange;
+  const int32_t days = static_cast<int32_t>(span);
+  if (!allocateStore(store, days, expected) ||
+      !buildCalendar(store, len.first, len.last)) {
+    clearStore(store);
+    messages.show(u"株価を読み込むためのメモリが足りません。", kCaptionError);
+    return kReadNoMemory;
+  }
+  return readStore(store, folder, format, codes, messages);
+}
+
+}  // namespace candora

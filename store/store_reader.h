@@ -1,0 +1,41 @@
+// Reading the store files (text or binary pair) into the price store.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/ui.h"
+#include "store/price_store.h"
+#include "store/store_format.h"
+
+namespace candora {
+
+// Read results besides a stock count.
+constexpr int kReadOpenError = -1;  // a file could not be opened (message shown)
+constexpr int kReadFatal = -2;      // a value line with a wrong field count (message shown);
+                                    // the caller ends the program
+constexpr int kReadNoRange = -3;    // len.csv gave no stored range
+constexpr int kReadNoMemory = -4;   // the store could not be allocated (message shown)
+
+// Reads the stocks of the store in folder into store (allocated, calendar
+// built). codes is a zero-terminated list or nullptr for every stock in index
+// order. Returns the number of stocks read or a negative result above. At most
+// the stock capacity is read; each stock keeps at most its day capacity.
+int readStore(PriceStore* store, const std::string& folder, StoreFormat format,
+              const int32_t* codes, Messages& messages, Progress* progress = nullptr);
+
+// What the companion and tests use for a plain look at a stored folder:
+// len.csv's range, a store allocated for it (the code count, else 5500
+// stocks), the calendar, and readStore.
+int readStoreFromFolder(PriceStore* store, const std::string& folder, StoreFormat format,
+                        const int32_t* codes, Messages& messages);
+
+// Counts the lines of the index file and the bars they claim (negative counts
+// as 0) without reading any values. Returns the stock count, or -1 when the
+// index cannot be opened.
+int scanIndex(const std::string& folder, StoreFormat format, long long* bars);
+
+// The fatal read message for a data folder.
+std::u16string fatalReadMessage(const std::string& folder);
+
+}  // namespace candora

@@ -1,0 +1,255 @@
+#include "store/store_writer.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/data_folder.h"
+#include "store/index_codes.h"
+#include "store/ptr_list.h"
+#include "store/text_file.h"
+
+namespace candora {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "value.bin is written in host order");
+
+WriteFaultHook g_faultHook = nullptr;
+
+bool stepAllowed(const char* step) { return !g_faultHook || g_faultHook(step); }
+
+// Index of the first and last bar to save, or false when the stock has none
+// in [first, last].
+bool savedRange(const StockRecord* s, StoreTime first, StoreTime last, int* from, int* to) {
+  const DayNumber f = dayNumber(first), l = dayNumber(last);
+  const DailyBar* bars = savedBars(s);
+  int a = -1, b = -1;
+  for (int i = 0; i < s->bar_count; ++i)
+    if (bars[i].day && dayNumber(bars[i].day->time) >= f) { a = i; break; }
+  for (int i = s->bar_count - 1; i >= 0; --i)
+    if (bars[i].day && dayNumber(bars[i].day->time) <= l) { b = i; break; }
+  if (a < 0 || b < 0 || a > b) return false;
+  *from = a;
+  *to = b;
+  return true;
+}
+
+// "%i,%i,%i,%i,%i,%i,%i,%i,%i" + CR LF, built by hand: the store's biggest file.
+size_t formatValueLine(const DailyBar& b, char* out) {
+  const int32_t v[9] = {b.day->year, b.day->month, b.day->day, b.open,  b.high,
+                        b.low,       b.close,      b.volume,   b.adjusted};
+  char* p = out;
+  for (int k = 0; k < 9; ++k) {
+    int64_t x = v[k];
+    if (x < 0) {
+      *p++ = '-';
+      x = -x;
+    }
+    char tmp[16];
+    int n = 0;
+    do {
+      tmp[n++] = static_cast<char>('0' + x % 10);
+      x /= 10;
+    } while (x);
+    while (n) *p++ = tmp[--n];
+    if (k < 8) *p++ = ',';
+  }
+  *p++ = '\r';
+  *p++ = '\n';
+  return static_cast<size_t>(p - out);
+}
+
+void packBinaryBar(const DailyBar& b, unsigned char* p) {
+  const uint32_t date = packBinaryDate(b.day->year, b.day->month, b.day->day);
+  const int32_t v[6] = {b.open, b.high, b.low, b.close, b.volume, b.adjusted};
+  std::memcpy(p, &date, 4);
+  std::memcpy(p + 4, v, sizeof v);
+}
+
+std::u16string marketText(const StockRecord* s) {
+  return s->market ? std::u16string(s->market) : std::u16string(u"ETF & REIT");
+}
+
+std::u16string indexLine(int32_t code, long long offset, int count, const StockRecord* s) {
+  char head[64];
+  std::snprintf(head, sizeof head, "%i,%lld,%i,", code, offset, count);
+  std::u16string line = fromUtf8(head);
+  line += withoutCommas(s->name);
+  line += u',';
+  line += withoutCommas(marketText(s));
+  return line;
+}
+
+}  // namespace
+
+void setWriteFaultHook(WriteFaultHook hook) { g_faultHook = hook; }
+
+int writeStoreFiles(const PriceStore* store, const std::string& folder, StoreFormat format,
+                    StoreTime firstDate, Messages& messages) {
+  const StoreFileNames names = storeFileNames(format);
+  AtomicFile files[4];  // value, index, quick, len
+  const char* fileNames[4] = {names.value, names.index, names.quick, "len.csv"};
+  const char* steps[4] = {"value", "index", "quick", "len"};
+  auto fail = [&](int which) {
+    messages.show(fromUtf8(joinPath(folder, fileNames[which])) + u" open error", kCaptionError);
+    for (AtomicFile& f : files) atomicAbandon(&f);
+    return -1;
+  };
+  for (int k = 0; k < 4; ++k)
+    if (!stepAllowed(steps[k]) || !atomicOpen(&files[k], joinPath(folder, fileNames[k]))) return fail(k);
+  AtomicFile& value = files[0];
+  AtomicFile& index = files[1];
+  AtomicFile& quickFile = files[2];
+  AtomicFile& len = files[3];
+
+  std::vector<int32_t> quick(kCodeSlots, -1);
+  std::vector<char> buf;
+  buf.reserve(1 << 16);
+  const bool binary = format == StoreFormat::kBinary;
+  for (int i = 0; i < store->stockCount; ++i) {
+    const StockRecord* s = &store->stocks[i];
+    const long long valueOffset = value.written;
+    int from = 0, to = -1;
+    int count = 0;
+    if (savedRange(s, firstDate, store->lastDate, &from, &to)) {
+      const DailyBar* bars = savedBars(s);
+      count = to - from + 1;
+      buf.clear();
+      for (int j = from; j <= to; ++j) {
+        size_t at = buf.size();
+        if (binary) {
+          buf.resize(at + kBinaryBarSize);
+          packBinaryBar(bars[j], reinterpret_cast<unsigned char*>(buf.data() + at));
+        } else {
+          buf.resize(at + 128);
+          buf.resize(at + formatValueLine(bars[j], buf.data() + at));
+        }
+      }
+      if (!atomicWrite(&value, buf.data(), buf.size())) return fail(0);
+    }
+    const int slot = codeSlot(s->code);
+    if (slot >= 0) quick[slot] = static_cast<int32_t>(index.written);
+    if (!atomicWriteLine(&index, indexLine(s->code, valueOffset, count, s))) return fail(1);
+  }
+  if (!atomicWrite(&quickFile, quick.data(), quick.size() * sizeof(int32_t))) return fail(2);
+  const CivilDate f = breakDown(firstDate), l = breakDown(store->lastDate);
+  char lenLine[128];
+  std::snprintf(lenLine, sizeof lenLine, "%i,%i,%i,%i,%i,%i\n", f.year, f.month, f.day, l.year,
+                l.month, l.day);
+  if (!atomicWriteAscii(&len, lenLine)) return fail(3);
+  for (int k = 0; k < 4; ++k)
+    if (!atomicFinish(&files[k])) return fail(k);
+  // Every byte is on disk under a temporary name; only now do the real names
+  // move, len.csv last, so an interrupted save leaves the old store readable.
+  for (int k = 0; k < 4; ++k)
+    if (!stepAllowed("rename") || !atomicRename(&files[k])) return fail(k);
+  syncFolderOf(len.path);
+  return 0;
+}
+
+bool writeHolidays(const PriceStore* store, const std::string& folder, StoreTime firstDate) {
+  if (!store->calendar.days || store->calendar.count <= 0) return false;
+  AtomicFile f;
+  if (!atomicOpen(&f, joinPath(folder, "holidays.csv"))) return false;
+  static const char16_t* const kWeekdays[7] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
+  const CalendarDay& lastEntry = store->calendar.days[store->calendar.count - 1];
+  const CivilDate fd = breakDown(firstDate);
+  char head[96];
+  std::snprintf(head, sizeof head, "%i,%i,%i,%i,%i,%i\n", fd.year, fd.month, fd.day, lastEntry.year,
+                lastEntry.month, lastEntry.day);
+  atomicWriteAscii(&f, head);
+  const CalendarDay& d0 = store->calendar.days[0];
+  int64_t k = daysFromCivil(fd.year, fd.month, fd.day) - daysFromCivil(d0.year, d0.month, d0.day);
+  if (k < 0) k = 0;
+  for (; k < store->calendar.count; ++k) {
+    const CalendarDay& d = store->calendar.days[k];
+    char date[48];
+    std::snprintf(date, sizeof date, "%i,%i,%i,", d.year, d.month, d.day);
+    std::u16string line = fromUtf8(date);
+    line += kWeekdays[weekday(d.time)];
+    line += d.trading ? u",OK" : u",NG";
+    atomicWriteLine(&f, line);
+  }
+  if (!atomicFinish(&f) || !atomicRename(&f)) {
+    atomicAbandon(&f);
+    return false;
+  }
+  return true;
+}
+
+bool writeSplitFile(const PriceStore* store, const std::string& folder, StoreTime firstDate) {
+  AtomicFile f;
+  if (!atomicOpen(&f, joinPath(folder, "split.csv"))) return false;
+  const DayNumber first = dayNumber(firstDate);
+  for (const PtrNode* n = store->splitStocks.head; n; n = n->next) {
+    const auto* s = static_cast<const StockRecord*>(n->data);
+    const PtrNode* e = s->splits.head;
+    if (!e) continue;
+    const auto* newest = static_cast<const SplitEntry*>(e->data);
+    if (!newest->day || dayNumber(newest->day->time) < first) continue;
+    char line[128];
+    std::snprintf(line, sizeof line, "%i\n", s->code);
+    atomicWriteAscii(&f, line);
+    for (; e; e = e->next) {
+      const auto* se = static_cast<const SplitEntry*>(e->data);
+      if (!se->day || dayNumber(se->day->time) < first) break;
+      std::snprintf(line, sizeof line, "%i,%i,%i,%.1f,%.3f\n", se->day->year, se->day->month,
+                    se->day->day, se->before, se->after);
+      atomicWriteAscii(&f, line);
+    }
+  }
+  if (!atomicFinish(&f) || !atomicRename(&f)) {
+    atomicAbandon(&f);
+    return false;
+  }
+  return true;
+}
+
+int readSplitFile(PriceStore* store, const std::string& folder) {
+  FILE* fp = std::fopen(joinPath(folder, "split.csv").c_str(), "rb");
+  if (!fp) return -1;
+  int added = 0;
+  std::u16string line;
+  while (readTextLine(fp, &line, 127)) {
+    if (line.empty() || line.find(u',') != std::u16string::npos) continue;
+    long code = std::strtol(toUtf8(line).c_str(), nullptr, 10);
+    if (code <= 0) continue;
+    int i = findStockByCode(store, static_cast<int32_t>(code));
+    if (i < 0) continue;
+    if (!ptrListContains(&store->splitStocks, &store->stocks[i])) {
+      addSplitStock(store, &store->stocks[i]);
+      ++added;
+    }
+  }
+  std::fclose(fp);
+  return added;
+}
+
+bool writeStockExport(const StockRecord* s, const std::string& folder) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%i.csv", s->code);
+  AtomicFile f;
+  if (!atomicOpen(&f, joinPath(folder, name))) return false;
+  char head[48];
+  std::snprintf(head, sizeof head, "%i,%i,", s->code, s->bar_count);
+  std::u16string line = fromUtf8(head);
+  line += withoutCommas(s->name);
+  line += u',';
+  line += withoutCommas(marketText(s));
+  atomicWriteLine(&f, line);
+  const DailyBar* bars = savedBars(s);
+  char buf[128];
+  for (int i = 0; i < s->bar_count; ++i) {
+    if (!bars[i].day) continue;
+    atomicWrite(&f, buf, formatValueLine(bars[i], buf));
+  }
+  if (!atomicFinish(&f) || !atomicRename(&f)) {
+    atomicAbandon(&f);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace candora

@@ -1,0 +1,105 @@
+#include "store/text_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/codepage.h"
+
+namespace candora {
+
+bool atomicOpen(AtomicFile* f, const std::string& path) {
+  f->path = path;
+  f->tmpPath = path + ".tmp";
+  f->written = 0;
+  f->failed = false;
+  f->fp = std::fopen(f->tmpPath.c_str(), "wb");
+  if (f->fp) setvbuf(f->fp, nullptr, _IOFBF, 1 << 16);
+  return f->fp != nullptr;
+}
+
+bool atomicWrite(AtomicFile* f, const void* data, size_t n) {
+  if (f->failed || !f->fp) return false;
+  if (n && std::fwrite(data, 1, n, f->fp) != n) {
+    f->failed = true;
+    return false;
+  }
+  f->written += static_cast<long long>(n);
+  return true;
+}
+
+bool atomicWriteAscii(AtomicFile* f, std::string_view text) {
+  // Text-mode line ends: every LF goes out as CR LF.
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t nl = text.find('\n', start);
+    if (nl == std::string_view::npos) return atomicWrite(f, text.data() + start, text.size() - start);
+    if (!atomicWrite(f, text.data() + start, nl - start) || !atomicWrite(f, "\r\n", 2)) return false;
+    start = nl + 1;
+  }
+  return !f->failed;
+}
+
+bool atomicWriteLine(AtomicFile* f, std::u16string_view text) {
+  std::string bytes = toCodePage(kCp932, text);
+  bytes += "\r\n";
+  return atomicWrite(f, bytes.data(), bytes.size());
+}
+
+bool atomicFinish(AtomicFile* f) {
+  if (!f->fp) return false;
+  bool ok = !f->failed && std::fflush(f->fp) == 0 && fsync(fileno(f->fp)) == 0;
+  if (std::fclose(f->fp) != 0) ok = false;
+  f->fp = nullptr;
+  if (!ok) f->failed = true;
+  return ok;
+}
+
+bool atomicRename(AtomicFile* f) {
+  if (f->failed || f->fp) return false;
+  return std::rename(f->tmpPath.c_str(), f->path.c_str()) == 0;
+}
+
+void atomicAbandon(AtomicFile* f) {
+  if (f->fp) std::fclose(f->fp);
+  f->fp = nullptr;
+  if (!f->tmpPath.empty()) std::remove(f->tmpPath.c_str());
+}
+
+void syncFolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+}
+
+bool readTextLine(FILE* fp, std::u16string* line, int limit) {
+  if (limit < 1 || limit > 65536) limit = 255;
+  std::vector<char> buf(static_cast<size_t>(limit) + 2);
+  if (!std::fgets(buf.data(), limit + 1, fp)) return false;
+  size_t n = std::strlen(buf.data());
+  bool complete = n > 0 && buf[n - 1] == '\n';
+  if (!complete && !std::feof(fp)) {
+    // Overlong line: keep the first limit bytes, skip the rest.
+    int c;
+    while ((c = std::fgetc(fp)) != EOF && c != '\n') {
+    }
+  }
+  while (n > 0 && (buf[n - 1] == '\n' || buf[n - 1] == '\r')) --n;
+  *line = fromCodePage(kCp932, std::string_view(buf.data(), n));
+  return true;
+}
+
+std::u16string withoutCommas(std::u16string_view text) {
+  std::u16string out(text);
+  for (char16_t& c : out)
+    if (c == u',') c = u'，';
+  return out;
+}
+
+}  // namespace candora

@@ -1,0 +1,39 @@
+// A 64 KiB buffered reader over a file descriptor. It remembers the file
+// position of its buffer window, so a seek that lands inside the window only
+// moves within the buffer: reading a full text store seeks once per stock,
+// almost always to the byte the previous stock ended at.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace candora {
+
+constexpr size_t kReaderBufferSize = 65536;
+// Lines longer than this come back in chunks of this many bytes.
+constexpr int kLineLimit = 255;
+
+struct BufferedReader {
+  int fd = -1;
+  off_t windowStart = 0;  // file offset of buf[0]
+  size_t windowLen = 0;   // valid bytes in buf
+  size_t pos = 0;         // next byte to hand out
+  off_t fileSize = 0;
+  char* buf = nullptr;
+};
+
+bool openReader(BufferedReader* r, const std::string& path);
+void closeReader(BufferedReader* r);
+// False when offset is negative or beyond the end of the file.
+bool seekReader(BufferedReader* r, off_t offset);
+inline off_t readerTell(const BufferedReader* r) { return r->windowStart + static_cast<off_t>(r->pos); }
+// Copies up to limit bytes of the next line into out (NUL-terminated, LF and CR
+// dropped); returns its length, or -1 at end of file. A line longer than
+// limit is returned in limit-byte chunks, each as a line of its own.
+int readLine(BufferedReader* r, char* out, int limit = kLineLimit);
+// Reads up to n bytes; returns how many were read (less at end of file).
+size_t readBytes(BufferedReader* r, void* dst, size_t n);
+
+}  // namespace candora
