@@ -5,14 +5,13 @@
 
 namespace candora {
 
+// Noon UTC rather than noon local time: local noon falls on the previous UTC
+// date in zones east of UTC+12 (New Zealand summer, Tonga, Kiribati), where
+// the UTC breakdown would then return the wrong day. Noon UTC keeps every
+// date's day number and breakdown stable in every zone, and nothing stores
+// the seconds themselves.
 StoreTime makeStoreTime(int year, int month, int day) {
-  struct tm tm = {};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = 12;
-  tm.tm_isdst = -1;
-  return static_cast<StoreTime>(mktime(&tm));
+  return daysFromCivil(year, month, day) * kSecondsPerDay + kSecondsPerDay / 2;
 }
 
 CivilDate breakDown(StoreTime t) {

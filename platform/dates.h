@@ -1,7 +1,6 @@
 // Civil dates as candora stores them: a StoreTime is the seconds since the
-// epoch of 12:00 local time on the civil date; its DayNumber is that count
-// divided by 86400. Noon local time lies on the same UTC date in every zone
-// from UTC-11 to UTC+12, so the UTC breakdown gives the civil date back.
+// epoch of 12:00 (UTC) on the civil date; its DayNumber is that count divided
+// by 86400, and the UTC breakdown gives the civil date back in every zone.
 #pragma once
 
 #include <cstdint>
@@ -19,16 +18,15 @@ struct CivilDate {
   int day = 0;
 };
 
-// Local noon of the civil date (mktime, hour 12).
+// Noon of the civil date.
 StoreTime makeStoreTime(int year, int month, int day);
 inline DayNumber dayNumber(StoreTime t) { return t / kSecondsPerDay; }
 CivilDate breakDown(StoreTime t);
 // 0 = Sunday.
 int weekday(StoreTime t);
 
-// Days since 1970-01-01 of a civil date, by arithmetic alone. It equals
-// dayNumber(makeStoreTime(y, m, d)) for every date after 1970 in the zones
-// above, and is what hot loops use instead of mktime.
+// Days since 1970-01-01 of a civil date, by arithmetic alone; equals
+// dayNumber(makeStoreTime(y, m, d)) for dates from 1970 on.
 int64_t daysFromCivil(int year, int month, int day);
 CivilDate civilFromDays(int64_t days);
 
