@@ -57,13 +57,12 @@ void parseIndexLine(std::string_view bytes, IndexLine* out) {
 // Splits a value.csv line at commas outside double quotes into at most 10
 // fields and returns how many there were; values[] gets the first nine as
 // integers (an empty field reads 0).
-int splitValueLine(const char* line, int len, int32_t values[9]) {
+int splitValueLineQuoted(const char* line, int len, int32_t values[9]) {
   char field[kLineLimit + 1];
   int flen = 0;
   int count = 0;
   bool quoted = false;
   auto finish = [&]() {
-    field[flen] = '\0';
     if (count < 9) values[count] = static_cast<int32_t>(leadingInt(std::string_view(field, flen)));
     ++count;
     flen = 0;
@@ -85,6 +84,29 @@ int splitValueLine(const char* line, int len, int32_t values[9]) {
   return count;
 }
 
+// The same split for the common line of digits and commas, without copying;
+// lines with quotes take the general path.
+int splitValueLine(const char* line, int len, int32_t values[9]) {
+  if (std::memchr(line, '"', static_cast<size_t>(len))) return splitValueLineQuoted(line, len, values);
+  int count = 0;
+  int i = 0;
+  for (;;) {
+    // One field: atoi-like (sign, leading digits; the rest of the field ignored).
+    bool neg = false;
+    if (i < len && (line[i] == '-' || line[i] == '+')) neg = line[i++] == '-';
+    int64_t v = 0;
+    while (i < len && static_cast<unsigned>(line[i] - '0') < 10u) {
+      if (v < (int64_t{1} << 40)) v = v * 10 + (line[i] - '0');
+      ++i;
+    }
+    while (i < len && line[i] != ',') ++i;
+    if (count < 9) values[count] = static_cast<int32_t>(neg ? -v : v);
+    if (++count == 10 || i >= len) break;
+    ++i;  // the comma
+  }
+  return count;
+}
+
 struct Reader {
   PriceStore* store;
   std::string folder;
@@ -92,20 +114,34 @@ struct Reader {
   Messages* messages;
   BufferedReader index;
   BufferedReader value;
-  int64_t firstDays = 0;  // days of calendar entry 0
+  // Calendar entry by date key - firstKey: every bar needs its day, and the
+  // keys of a calendar span few enough slots for a flat table.
+  std::vector<CalendarDay*> dayByKey;
+  int firstKey = 0;
 };
 
-CalendarDay* lookupDay(Reader& rd, int y, int m, int d) {
+void buildDayTable(Reader& rd) {
+  const MarketCalendar& cal = rd.store->calendar;
+  if (cal.count <= 0) return;
+  const CalendarDay& a = cal.days[0];
+  const CalendarDay& b = cal.days[cal.count - 1];
+  rd.firstKey = dateKey(a.year, a.month, a.day);
+  rd.dayByKey.assign(static_cast<size_t>(dateKey(b.year, b.month, b.day) - rd.firstKey + 1), nullptr);
+  for (int k = 0; k < cal.count; ++k) {
+    CalendarDay* d = &cal.days[k];
+    rd.dayByKey[static_cast<size_t>(dateKey(d->year, d->month, d->day) - rd.firstKey)] = d;
+  }
+}
+
+inline CalendarDay* lookupDay(const Reader& rd, int y, int m, int d) {
   if (m < 1 || m > 12 || d < 1 || d > 31) return nullptr;
-  const int64_t k = daysFromCivil(y, m, d) - rd.firstDays;
-  if (k < 0 || k >= rd.store->calendar.count) return nullptr;
-  CalendarDay* day = &rd.store->calendar.days[k];
-  if (day->year != y || day->month != m || day->day != d) return nullptr;
-  return day;
+  const int k = dateKey(y, m, d) - rd.firstKey;
+  if (k < 0 || static_cast<size_t>(k) >= rd.dayByKey.size()) return nullptr;
+  return rd.dayByKey[static_cast<size_t>(k)];
 }
 
 // Stores one bar unless it repeats the previous date; false ends the stock.
-bool takeBar(Reader& rd, StockRecord* s, const int32_t v[9], int* prevKey) {
+inline bool takeBar(Reader& rd, StockRecord* s, const int32_t v[9], int* prevKey) {
   const int key = dateKey(v[0], v[1], v[2]);
   if (key == *prevKey) return true;  // duplicate date: the first one wins
   CalendarDay* day = lookupDay(rd, v[0], v[1], v[2]);
@@ -238,11 +274,8 @@ std::u16string fatalReadMessage(const std::string& folder) {
 int readStore(PriceStore* store, const std::string& folder, StoreFormat format,
               const int32_t* codes, Messages& messages, Progress* progress) {
   const StoreFileNames names = storeFileNames(format);
-  Reader rd{store, folder, format, &messages, {}, {}, 0};
-  if (store->calendar.count > 0) {
-    const CalendarDay& d0 = store->calendar.days[0];
-    rd.firstDays = daysFromCivil(d0.year, d0.month, d0.day);
-  }
+  Reader rd{store, folder, format, &messages, {}, {}, {}, 0};
+  buildDayTable(rd);
   const std::string indexPath = joinPath(folder, names.index);
   const std::string valuePath = joinPath(folder, names.value);
   auto openError = [&](const std::string& path, const char16_t* textName) {
