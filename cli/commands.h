@@ -23,6 +23,7 @@ struct Command {
 // Defined one per file (cmd_*.cpp).
 int cmdInfo(Context&);
 int cmdBars(Context&);
+int cmdPlugins(Context&);
 
 // Helpers shared by the commands.
 bool hasFlag(const Context& ctx, const char* flag);

@@ -11,6 +11,7 @@ namespace candora::cli {
 static const Command kCommands[] = {
     {"info", "info", cmdInfo},
     {"bars", "bars CODE [--text]", cmdBars},
+    {"plugins", "plugins", cmdPlugins},
 };
 
 bool hasFlag(const Context& ctx, const char* flag) {
