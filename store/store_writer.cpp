@@ -186,10 +186,16 @@ bool writeSplitFile(const PriceStore* store, const std::string& folder, StoreTim
   for (const PtrNode* n = store->splitStocks.head; n; n = n->next) {
     const auto* s = static_cast<const StockRecord*>(n->data);
     const PtrNode* e = s->splits.head;
-    if (!e) continue;
+    char line[128];
+    if (!e) {
+      // Named by an earlier split.csv but without entries in this run: keep
+      // its code line, or the second save after a download would forget it.
+      std::snprintf(line, sizeof line, "%i\n", s->code);
+      atomicWriteAscii(&f, line);
+      continue;
+    }
     const auto* newest = static_cast<const SplitEntry*>(e->data);
     if (!newest->day || dayNumber(newest->day->time) < first) continue;
-    char line[128];
     std::snprintf(line, sizeof line, "%i\n", s->code);
     atomicWriteAscii(&f, line);
     for (; e; e = e->next) {

@@ -30,7 +30,8 @@ int writeStoreFiles(const PriceStore* store, const std::string& folder, StoreFor
 bool writeHolidays(const PriceStore* store, const std::string& folder, StoreTime firstDate);
 
 // split.csv: every stock of the split-stock list whose newest entry is on or
-// after firstDate, with its entries down to the first older one.
+// after firstDate, with its entries down to the first older one; a listed
+// stock without entries (known from an earlier split.csv) keeps its code line.
 bool writeSplitFile(const PriceStore* store, const std::string& folder, StoreTime firstDate);
 
 // Adds every stock named by a one-field line of split.csv that is in the
