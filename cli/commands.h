@@ -24,6 +24,10 @@ struct Command {
 int cmdInfo(Context&);
 int cmdBars(Context&);
 int cmdPlugins(Context&);
+int cmdSave(Context&);
+int cmdExport(Context&);
+int cmdSeries(Context&);
+int cmdPerf(Context&);
 
 // Helpers shared by the commands.
 bool hasFlag(const Context& ctx, const char* flag);

@@ -12,6 +12,10 @@ static const Command kCommands[] = {
     {"info", "info", cmdInfo},
     {"bars", "bars CODE [--text]", cmdBars},
     {"plugins", "plugins", cmdPlugins},
+    {"save", "save [--text] [--from YYYY/MM/DD]", cmdSave},
+    {"export", "export DIR [--code CODE] [--text]", cmdExport},
+    {"series", "series CODE [--text]", cmdSeries},
+    {"perf", "perf [--text]", cmdPerf},
 };
 
 bool hasFlag(const Context& ctx, const char* flag) {

@@ -1,0 +1,143 @@
+// series and perf: the stored prices run through the indicator pass as a
+// load runs them, then one stock's aligned series or the pass's timings.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "analysis/candles.h"
+#include "analysis/indicator_pass.h"
+#include "cli/cli_ui.h"
+#include "cli/commands.h"
+#include "platform/event.h"
+#include "store/store_reader.h"
+#include "store/store_writer.h"
+
+namespace candora::cli {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Steps 6, 9, 10 and 11 of a load from the data folder: every stock is read,
+// since the market's trading days (and so every aligned series) come from
+// all of them. Returns the stock count, or -1 after printing why.
+int loadAndPass(PriceStore* store, const Context& ctx, StoreFormat format, Messages& messages) {
+  const auto t0 = Clock::now();
+  const int n = readStoreFromFolder(store, ctx.dataFolder, format, nullptr, messages);
+  store->stats.fileSeconds = secondsSince(t0);
+  if (n < 0) {
+    if (n == kReadNoRange) std::fprintf(stderr, "%s: no store\n", ctx.dataFolder.c_str());
+    return -1;
+  }
+  readSplitFile(store, ctx.dataFolder);
+  prepareStocks(store);
+  runIndicatorPass(store, processorCount(), nullptr, 0, &messages);
+  return n;
+}
+
+// Plug-in columns: the headers and cells of the active plug-ins' lines in
+// running line order. None until the plug-ins take part in this command.
+std::vector<std::string> pluginHeaders() { return {}; }
+std::vector<std::string> pluginCellsOf(const PriceStore* store, int stock, int day) {
+  (void)store, (void)stock, (void)day;
+  return {};
+}
+
+// %.4f, or an empty field for the no-value marker.
+void appendFloat(std::string* line, float v) {
+  *line += ',';
+  if (v == kNoValue) return;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.4f", static_cast<double>(v));
+  *line += buf;
+}
+
+void appendChange(std::string* line, double v) {
+  *line += ',';
+  if (v == kNoChange || !std::isfinite(v)) return;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.4f", v);
+  *line += buf;
+}
+
+void printSeries(const PriceStore* store, int index) {
+  const StockRecord* s = &store->stocks[index];
+  std::string header =
+      "date,open,high,low,close,volume,adjusted,traded,change,ma5,ma25,ma75,vma5,vma25,vma75,"
+      "psy12,rsi14,candle1,candle2";
+  for (const std::string& h : pluginHeaders()) header += "," + h;
+  std::printf("%s\n", header.c_str());
+  std::string line;
+  for (int j = 0; j < s->aligned_count; ++j) {
+    const DailyBar& b = *s->aligned_bars[j];
+    const CalendarDay& d = *s->aligned_days[j];
+    char head[160];
+    std::snprintf(head, sizeof head, "%04d/%02d/%02d,%d,%d,%d,%d,%d,%d,%d", d.year, d.month, d.day,
+                  b.open, b.high, b.low, b.close, b.volume, b.adjusted, b.day == &d ? 1 : 0);
+    line = head;
+    appendChange(&line, b.change);
+    for (const float* series : {s->ma5, s->ma25, s->ma75, s->vma5, s->vma25, s->vma75, s->psy12, s->rsi14})
+      appendFloat(&line, series[j]);
+    line += ',' + std::to_string(oneCandleClass(b));
+    line += ',' + std::to_string(multiCandleClass(store, s, d.time));
+    for (const std::string& cell : pluginCellsOf(store, index, j)) line += "," + cell;
+    std::printf("%s\n", line.c_str());
+  }
+}
+
+}  // namespace
+
+int cmdSeries(Context& ctx) {
+  const char* usage = "series CODE [--text]";
+  const std::vector<std::string> pos = positional(ctx, {});
+  if (pos.size() != 1) return usageError(usage);
+  char* end;
+  const long code = std::strtol(pos[0].c_str(), &end, 10);
+  if (*end || code <= 0 || code > INT32_MAX) return usageError(usage);
+  const StoreFormat format = hasFlag(ctx, "--text") ? StoreFormat::kText : StoreFormat::kBinary;
+  StderrMessages messages;
+  PriceStore store{};
+  int rc = 1;
+  if (loadAndPass(&store, ctx, format, messages) >= 0) {
+    const int index = findStockByCode(&store, static_cast<int32_t>(code));
+    if (index < 0) {
+      std::fprintf(stderr, "%ld: not in the store\n", code);
+    } else {
+      printSeries(&store, index);
+      rc = 0;
+    }
+  }
+  clearStore(&store);
+  return rc;
+}
+
+int cmdPerf(Context& ctx) {
+  const auto t0 = Clock::now();
+  if (!positional(ctx, {}).empty()) return usageError("perf [--text]");
+  const StoreFormat format = hasFlag(ctx, "--text") ? StoreFormat::kText : StoreFormat::kBinary;
+  StderrMessages messages;
+  PriceStore store{};
+  if (loadAndPass(&store, ctx, format, messages) < 0) {
+    clearStore(&store);
+    return 1;
+  }
+  // Columns of the dialog: file, indicator, internet, file read, calculation,
+  // search, file write.
+  const StoreStatistics& st = store.stats;
+  std::printf("candora,all,%.3f,%.3f,,,%.3f\n", st.internetSeconds, st.fileSeconds, st.saveMs / 1000);
+  for (int k = 0; k < kIndicatorSteps; ++k)
+    std::printf("candora,%s,,,%.3f,,\n", kIndicatorStepNames[k], st.stepMs[k] / 1000);
+  // The plug-in rows follow here once the plug-ins take part in this command.
+  clearStore(&store);
+  std::printf("wall %.3f\n", secondsSince(t0));
+  return 0;
+}
+
+}  // namespace candora::cli
