@@ -30,7 +30,7 @@ bool fetchRange(PriceStore* store, const LoadRequest& req, LoadEnv& env, StoreTi
   if (n < 0) return false;
   store->stockCount = n;
   store->unsaved = 1;
-  if (env.hooks) env.hooks->onDownload(store);
+  if (env.hooks) env.hooks->onDownload(store, from, to, req.flags);
   return true;
 }
 

@@ -40,7 +40,10 @@ class LoadHooks {
     return true;
   }
   virtual void readData(PriceStore* store) { (void)store; }
-  virtual void onDownload(PriceStore* store) { (void)store; }
+  // After each fetch from the site, with its range and the request's flags.
+  virtual void onDownload(PriceStore* store, StoreTime first, StoreTime last, int flags) {
+    (void)store, (void)first, (void)last, (void)flags;
+  }
   virtual void afterLoad(PriceStore* store) { (void)store; }
   virtual std::vector<CalcHook> calcHooks() { return {}; }
   virtual void freeResults(PriceStore* store) { (void)store; }
