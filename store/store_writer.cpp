@@ -172,7 +172,7 @@ bool writeHolidays(const PriceStore* store, const std::string& folder, StoreTime
     line += d.trading ? u",OK" : u",NG";
     atomicWriteLine(&f, line);
   }
-  if (!atomicFinish(&f) || !atomicRename(&f)) {
+  if (!atomicFinish(&f, /*durable=*/false) || !atomicRename(&f)) {
     atomicAbandon(&f);
     return false;
   }
@@ -251,7 +251,7 @@ bool writeStockExport(const StockRecord* s, const std::string& folder) {
     if (!bars[i].day) continue;
     atomicWrite(&f, buf, formatValueLine(bars[i], buf));
   }
-  if (!atomicFinish(&f) || !atomicRename(&f)) {
+  if (!atomicFinish(&f, /*durable=*/false) || !atomicRename(&f)) {
     atomicAbandon(&f);
     return false;
   }

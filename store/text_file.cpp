@@ -48,9 +48,9 @@ bool atomicWriteLine(AtomicFile* f, std::u16string_view text) {
   return atomicWrite(f, bytes.data(), bytes.size());
 }
 
-bool atomicFinish(AtomicFile* f) {
+bool atomicFinish(AtomicFile* f, bool durable) {
   if (!f->fp) return false;
-  bool ok = !f->failed && std::fflush(f->fp) == 0 && fsync(fileno(f->fp)) == 0;
+  bool ok = !f->failed && std::fflush(f->fp) == 0 && (!durable || fsync(fileno(f->fp)) == 0);
   if (std::fclose(f->fp) != 0) ok = false;
   f->fp = nullptr;
   if (!ok) f->failed = true;

@@ -24,8 +24,9 @@ bool atomicWrite(AtomicFile* f, const void* data, size_t n);
 bool atomicWriteLine(AtomicFile* f, std::u16string_view text);
 // ASCII text as given (the caller's "\n" become CR LF).
 bool atomicWriteAscii(AtomicFile* f, std::string_view text);
-// Flushes and fsyncs the temporary file and closes it; false on any error.
-bool atomicFinish(AtomicFile* f);
+// Flushes the temporary file (and fsyncs it when durable) and closes it;
+// false on any error. Files the program never reads back skip the fsync.
+bool atomicFinish(AtomicFile* f, bool durable = true);
 // Renames the finished temporary file into place.
 bool atomicRename(AtomicFile* f);
 // Closes and removes the temporary file.
