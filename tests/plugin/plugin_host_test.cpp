@@ -1,0 +1,221 @@
+#include "plugin/host/plugin_host.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "analysis/indicator_pass.h"
+#include "analysis/store_fixture.h"
+#include "platform/codepage.h"
+#include "plugin/plugin_fixture.h"
+
+namespace candora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingMessages final : public Messages {
+ public:
+  std::vector<std::pair<std::u16string, std::u16string>> shown;  // text, caption
+  Answer show(const std::u16string& text, const std::u16string& caption, Buttons) override {
+    shown.push_back({text, caption});
+    return Answer::kOk;
+  }
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A program folder holding the built plug-ins, the refused kinds and a
+// text file posing as a library, and a data folder with extdll.csv.
+struct Folders {
+  std::string program = testing::tempFolder("prog");
+  std::string data = testing::tempFolder("data");
+
+  explicit Folders(const char* enabled) {
+    const std::string bin = testing::binFolder();
+    for (const char* name : {"cloudline.so", "proxyline.so"})
+      fs::copy_file(bin + "/" + name, program + "/" + name);
+    for (const char* name : {"notplugin.so", "badcheck.so", "noalloc.so", "nullobject.so", "zerocount.so"})
+      fs::copy_file(bin + "/plugin-fixtures/" + name, program + "/" + name);
+    std::ofstream(program + "/x.so") << "not a library\n";
+    fs::create_directory(program + "/folder.so");
+    if (enabled) std::ofstream(data + "/extdll.csv", std::ios::binary) << enabled;
+  }
+};
+
+TEST(PluginHost, DiscoveryChecksBindsAndActivates) {
+  Folders f("cloudline.so\r\nproxyline.so\r\nbadcheck.so\nmissing.so\r\n");
+  PluginHost host;
+  RecordingMessages messages;
+  EXPECT_EQ(discoverPlugins(&host, f.program, f.data, &messages), 1);
+
+  struct Expected {
+    const char* name;
+    PluginFileState state;
+    std::u16string message;
+  } expected[] = {
+      {"badcheck.so", PluginFileState::kRefused, kVersionMismatch},
+      {"cloudline.so", PluginFileState::kActive, u""},
+      {"noalloc.so", PluginFileState::kRefused, kBadLibrary},
+      {"notplugin.so", PluginFileState::kRefused, kNoVersionCheck},
+      {"nullobject.so", PluginFileState::kRefused, kBadLibrary},
+      {"proxyline.so", PluginFileState::kRefused, kNoVersionCheck},
+      {"x.so", PluginFileState::kUnloadable, u""},
+      {"zerocount.so", PluginFileState::kRefused, kBadLibrary},
+  };
+  ASSERT_EQ(host.files.size(), std::size(expected)) << "folders are not libraries";
+  std::vector<std::pair<std::u16string, std::u16string>> wantShown;
+  for (size_t i = 0; i < host.files.size(); ++i) {
+    EXPECT_EQ(host.files[i].name, expected[i].name);
+    EXPECT_EQ(host.files[i].state, expected[i].state) << expected[i].name;
+    EXPECT_EQ(host.files[i].message, expected[i].message) << expected[i].name;
+    if (!expected[i].message.empty()) wantShown.push_back({fromUtf8(expected[i].name), expected[i].message});
+  }
+  EXPECT_EQ(messages.shown, wantShown) << "file name as text, message as caption; none for x.so";
+
+  ASSERT_EQ(host.all.size(), 1u);
+  ASSERT_EQ(host.active.size(), 1u);
+  const NAMI_INDEX* o = host.active[0]->object;
+  EXPECT_EQ(std::u16string(o->dll_name), u"cloudline.so");
+  EXPECT_NE(o->module, nullptr);
+  EXPECT_EQ(std::vector<uint32_t>(o->file_version, o->file_version + 4), (std::vector<uint32_t>{1, 0, 1, 3}));
+  EXPECT_EQ(host.activeLines, 5);
+  EXPECT_EQ(pluginLineNames(&host),
+            (std::vector<std::u16string>{u"転換線", u"基準線", u"遅行線", u"先行1", u"先行2"}));
+  PluginEntry* e = nullptr;
+  int line = -1;
+  ASSERT_TRUE(pluginLineAt(&host, 4, &e, &line));
+  EXPECT_EQ(line, 4);
+  EXPECT_FALSE(pluginLineAt(&host, 5, &e, &line));
+  EXPECT_EQ(pluginLeadDays(&host, 3, false, false, false), 26);
+
+  shutdownPlugins(&host);
+  EXPECT_TRUE(host.all.empty());
+  EXPECT_EQ(readFile(f.data + "/extdll.csv"), "cloudline.so\r\nproxyline.so\r\nbadcheck.so\r\nmissing.so\r\n");
+}
+
+TEST(PluginHost, OnlyNamesInExtdllBecomeActive) {
+  struct Case {
+    const char* extdll;  // nullptr: no file
+    size_t active;
+  } cases[] = {{nullptr, 0}, {"", 0}, {"Cloudline.so\n", 0}, {"x.so\nproxyline.so\n", 0}, {"cloudline.so", 1}};
+  for (const Case& c : cases) {
+    Folders f(c.extdll);
+    PluginHost host;
+    discoverPlugins(&host, f.program, f.data, nullptr);
+    EXPECT_EQ(host.active.size(), c.active) << (c.extdll ? c.extdll : "(none)");
+    EXPECT_EQ(host.all.size(), 1u) << "bound whether enabled or not";
+    EXPECT_TRUE(pluginLineNames(&host).size() == 5 * c.active);
+    unloadPlugins(&host);
+  }
+}
+
+// Three stocks over ten months, one of them with gaps.
+void buildStore(testing::TestStore* t) {
+  std::vector<int> days = t->weekdays(300);
+  for (int k = 0; k < 3; ++k) {
+    StockRecord* s = t->addStock(1301 + k);
+    int32_t p = 500 + 100 * k;
+    for (size_t i = 0; i < days.size(); ++i) {
+      p += static_cast<int32_t>((i * 7 + k * 13) % 23) - 11;
+      if (k == 2 && i % 17 == 5) continue;
+      t->addBar(s, days[i], {p, p + 6, p - 4, p + 1}, 1000, p + 1);
+    }
+  }
+  prepareStocks(&t->store);
+}
+
+// Every cell the plug-in shows for every stock and day.
+std::vector<std::u16string> allCells(PluginHost* host, const PriceStore* store) {
+  std::vector<std::u16string> out;
+  for (int i = 0; i < store->stockCount; ++i)
+    for (int d = 0; d <= store->stocks[i].aligned_count; ++d) {
+      for (auto& c : pluginCells(host, store, i, d)) out.push_back(c);
+      testing::RecordingList list;
+      host->active[0]->object->fill_row(store->stocks, &list, 0, 0, i, d);
+      for (auto& cell : list.cells) out.push_back(cell.second);
+    }
+  return out;
+}
+
+TEST(PluginHost, PassOnOneAndEightThreadsGivesTheSameResults) {
+  Folders f("cloudline.so\n");
+  PluginHost host;
+  ASSERT_EQ(discoverPlugins(&host, f.program, f.data, nullptr), 1);
+  std::vector<std::u16string> results[2];
+  const int threads[2] = {1, 8};
+  for (int run = 0; run < 2; ++run) {
+    testing::TestStore t(300);
+    ASSERT_TRUE(t.ok());
+    buildStore(&t);
+    ASSERT_TRUE(allocResults(&host, &t.store));
+    afterLoad(&host, &t.store);
+    std::vector<CalcHook> hooks = calcHooks(&host);
+    ASSERT_EQ(hooks.size(), 1u);
+    EXPECT_EQ(runIndicatorPass(&t.store, threads[run], hooks.data(), 1, nullptr), 3);
+    results[run] = allCells(&host, &t.store);
+    const NamiTiming* timing = host.active[0]->object->timings;
+    ASSERT_NE(timing, nullptr);
+    for (int l = 0; l < 5; ++l) EXPECT_GT(timing[l].seconds[kTimeCalc], 0);
+    freeResults(&host);
+  }
+  ASSERT_GT(results[0].size(), 3u * 200 * 10);
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_EQ(results[0][25 * 10 + 3], u"-1.0") << "span 1 of stock 0 exists from day 26";
+  EXPECT_NE(results[0][26 * 10 + 3], u"-1.0");
+  unloadPlugins(&host);
+}
+
+TEST(PluginHost, TimingAdditionsFromManyThreadsAddUp) {
+  Folders f("cloudline.so\n");
+  PluginHost host;
+  ASSERT_EQ(discoverPlugins(&host, f.program, f.data, nullptr), 1);
+  testing::TestStore t(300, 64);
+  ASSERT_TRUE(t.ok());
+  buildStore(&t);
+  ASSERT_TRUE(allocResults(&host, &t.store));
+  // Every thread recomputes stock 0, so all of them add to the same words.
+  CalcHook hook = calcHooks(&host)[0];
+  std::vector<std::thread> pool;
+  for (int k = 0; k < 8; ++k)
+    pool.emplace_back([&] {
+      for (int r = 0; r < 50; ++r) hook.calcStock(hook.ctx, &t.store, k % 3 == 0 ? 0 : k % 3);
+    });
+  for (auto& th : pool) th.join();
+  hook.calcStock(hook.ctx, &t.store, -1);  // out of range: ignored
+  hook.calcStock(hook.ctx, &t.store, 3);
+  const NamiTiming* timing = host.active[0]->object->timings;
+  EXPECT_GT(timing[0].seconds[kTimeCalc], 0);
+  EXPECT_DOUBLE_EQ(timing[0].seconds[kTimeCalc], timing[4].seconds[kTimeCalc]);
+  unloadPlugins(&host);
+}
+
+TEST(PluginHost, SettingsAreWrittenAndReadThroughTheLibrary) {
+  Folders f("cloudline.so\n");
+  {
+    PluginHost host;
+    discoverPlugins(&host, f.program, f.data, nullptr);
+    host.active[0]->object->colors[2] = 255;
+    host.active[0]->object->visible[0] = 0;
+    writeSettings(&host);
+    shutdownPlugins(&host);
+  }
+  EXPECT_TRUE(fs::exists(f.data + "/cloudline/cond.csv"));
+  EXPECT_TRUE(fs::exists(f.data + "/cloudline/lvw.csv"));
+  PluginHost host;
+  discoverPlugins(&host, f.program, f.data, nullptr);
+  EXPECT_EQ(host.active[0]->object->colors[2], 255);
+  EXPECT_EQ(host.active[0]->object->visible[0], 0);
+  unloadPlugins(&host);
+}
+
+}  // namespace
+}  // namespace candora
