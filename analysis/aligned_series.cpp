@@ -23,21 +23,27 @@ void unpackSeries(StockRecord* s, const SeriesFrame& f) {
   if (s->bar_count <= 0) return;
   int32_t i = calendarIndex(f, s->bars[0].day);
   if (i < 0 || i > f.lastIndex) return;
-  const DailyBar* bars = s->bars;
+  // Locals: the stores below are of pointer types that could alias the
+  // frame's and the record's own pointers, which would force reloads.
+  const CalendarDay* const days = f.days;
+  const int32_t lastIndex = f.lastIndex, maxAligned = f.maxAligned;
+  DailyBar* const bars = s->bars;
+  DailyBar** const outBars = s->aligned_bars;
+  CalendarDay** const outDays = s->aligned_days;
   const int last = s->bar_count - 1;
   int k = 0, j = 0;
-  while (j < f.maxAligned) {
+  while (j < maxAligned) {
     // Bar k is never after day i, so this is the step "bar k before day i and
     // bar k + 1 not after it"; as a loop it also passes over a second bar of
     // the same day, keeping the series on the latest bar on or before day i.
-    while (k < last && bars[k + 1].day <= f.days + i) ++k;
-    s->aligned_bars[j] = s->bars + k;
-    s->aligned_days[j] = const_cast<CalendarDay*>(f.days + i);
+    while (k < last && bars[k + 1].day <= days + i) ++k;
+    outBars[j] = bars + k;
+    outDays[j] = const_cast<CalendarDay*>(days + i);
     ++j;
     do {
       ++i;
-    } while (i <= f.lastIndex && !f.days[i].trading);
-    if (i > f.lastIndex) break;
+    } while (i <= lastIndex && !days[i].trading);
+    if (i > lastIndex) break;
   }
   s->aligned_count = j;
 }

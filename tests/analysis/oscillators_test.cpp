@@ -86,6 +86,43 @@ TEST(Rsi, EdgeValues) {
   }
 }
 
+// The lines as defined, pair by pair, against the computed series of a
+// random walk with flat stretches, for every index.
+TEST(Oscillators, MatchThePlainSumsOnEveryDay) {
+  std::vector<int32_t> closes;
+  uint32_t seed = 7;
+  int32_t c = 1000;
+  for (int i = 0; i < 27; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int step = static_cast<int>((seed >> 16) % 7) - 3;
+    c += step > 1 ? 0 : step * 5;
+    closes.push_back(c);
+  }
+  Closes psy(closes), rsi(closes);
+  psychologicalLine(psy.s, psy.out.data());
+  relativeStrength(rsi.s, rsi.out.data());
+  for (int i = 0; i < static_cast<int>(closes.size()); ++i) {
+    int up = 0, same = 0;
+    int64_t rises = 0, falls = 0;
+    for (int t = 0; t < 14 && i - t - 1 >= 0; ++t) {
+      const int64_t d = closes[i - t] - closes[i - t - 1];
+      if (t < 12) {
+        up += d > 0;
+        same += d == 0;
+      }
+      rises += d > 0 ? d : 0;
+      falls += d < 0 ? -d : 0;
+    }
+    const float wantPsy = i < 12 ? -1.0f : static_cast<float>((0.5 * same + up) / 12 * 100);
+    const float wantRsi = i < 14 ? -1.0f
+                          : rises + falls == 0
+                              ? 0.0f
+                              : static_cast<float>(double(rises) / double(rises + falls) * 100);
+    EXPECT_EQ(psy.out[i], wantPsy) << i;
+    EXPECT_EQ(rsi.out[i], wantRsi) << i;
+  }
+}
+
 TEST(Oscillators, EmptySeriesWritesNothing) {
   TestStore t{7};
   StockRecord* s = t.addStock(1301);
