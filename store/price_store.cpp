@@ -15,24 +15,31 @@ const char* const kIndicatorStepNames[kIndicatorSteps] = {
 
 namespace {
 
-// Large blocks come zeroed and lazily mapped; ask for huge pages so that
-// filling them takes fewer faults.
+// Blocks are mapped zeroed and populated at once: a load learns here, with
+// the memory message, that the machine cannot hold the store (rather than
+// being killed on first touch under overcommit), and the readers and the
+// indicator pass then write to memory that is already there.
 void* allocBlock(size_t bytes) {
   if (bytes == 0) bytes = 1;
-  void* p = std::calloc(1, bytes);
-  if (p && bytes >= (4u << 20)) madvise(p, bytes, MADV_HUGEPAGE);
-  return p;
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+}
+
+void freeBlock(void* p, size_t bytes) {
+  if (p) munmap(p, bytes ? bytes : 1);
 }
 
 void freeBlocks(PriceStore* store) {
-  std::free(store->stocks);
-  std::free(store->barBlock);
+  const size_t cap = static_cast<size_t>(store->stockCapacity);
+  const size_t slots = cap * static_cast<size_t>(store->dayCapacity);
+  freeBlock(store->stocks, sizeof(StockRecord) * cap);
+  freeBlock(store->barBlock, sizeof(DailyBar) * slots);
   for (float*& b : store->seriesBlocks) {
-    std::free(b);
+    freeBlock(b, sizeof(float) * slots);
     b = nullptr;
   }
-  std::free(store->alignedBarBlock);
-  std::free(store->alignedDayBlock);
+  freeBlock(store->alignedBarBlock, sizeof(DailyBar*) * slots);
+  freeBlock(store->alignedDayBlock, sizeof(CalendarDay*) * slots);
   store->stocks = nullptr;
   store->barBlock = nullptr;
   store->alignedBarBlock = nullptr;
@@ -59,6 +66,8 @@ bool allocateStore(PriceStore* store, int32_t calendarDays, int32_t expectedStoc
   const int32_t cap = expectedStocks + kSpareStocks;
   const int32_t days = dayCapacityFor(calendarDays);
   const size_t slots = static_cast<size_t>(cap) * static_cast<size_t>(days);
+  store->stockCapacity = cap;  // freeBlocks sizes the mappings from these
+  store->dayCapacity = days;
 
   store->stocks = static_cast<StockRecord*>(allocBlock(sizeof(StockRecord) * cap));
   store->barBlock = static_cast<DailyBar*>(allocBlock(sizeof(DailyBar) * slots));
@@ -72,10 +81,10 @@ bool allocateStore(PriceStore* store, int32_t calendarDays, int32_t expectedStoc
   ok = ok && store->alignedBarBlock && store->alignedDayBlock;
   if (!ok) {
     freeBlocks(store);
+    store->stockCapacity = 0;
+    store->dayCapacity = 0;
     return false;
   }
-  store->stockCapacity = cap;
-  store->dayCapacity = days;
   store->calendarDays = calendarDays;
   store->stockCount = 0;
   for (int32_t i = 0; i < cap; ++i) {

@@ -84,23 +84,55 @@ int splitValueLineQuoted(const char* line, int len, int32_t values[9]) {
   return count;
 }
 
-// The same split for the common line of digits and commas, without copying;
-// lines with quotes take the general path.
+// Up to eight leading digits of p at once (p must have 8 readable bytes;
+// avail limits how many count). Returns how many digits were taken.
+inline int leadingDigits8(const char* p, int avail, uint64_t* value) {
+  uint64_t chunk;
+  std::memcpy(&chunk, p, 8);
+  uint64_t x = chunk ^ 0x3030303030303030ULL;  // digits become 0..9
+  // A byte is not a digit when x >= 10; carries only disturb bytes after the
+  // first non-digit, which are not used.
+  const uint64_t nonDigit = ((x + 0x7676767676767676ULL) | x) & 0x8080808080808080ULL;
+  int n = nonDigit ? __builtin_ctzll(nonDigit) >> 3 : 8;
+  if (n > avail) n = avail;
+  if (n <= 0) {
+    *value = 0;
+    return 0;
+  }
+  x <<= (8 - n) * 8;  // right-align: the freed low bytes act as leading zeros
+  x = ((x & 0x0f000f000f000f00ULL) >> 8) + (x & 0x000f000f000f000fULL) * 10;
+  x = ((x & 0x00ff000000ff0000ULL) >> 16) + (x & 0x000000ff000000ffULL) * 100;
+  x = ((x & 0x0000ffff00000000ULL) >> 32) + (x & 0x000000000000ffffULL) * 10000;
+  *value = x;
+  return n;
+}
+
+// The same split for the common line of digits and commas in one pass,
+// without copying; a quote or backslash sends the line down the general path.
+// line must have 8 readable bytes past len.
 int splitValueLine(const char* line, int len, int32_t values[9]) {
-  if (std::memchr(line, '"', static_cast<size_t>(len))) return splitValueLineQuoted(line, len, values);
   int count = 0;
   int i = 0;
   for (;;) {
     // One field: atoi-like (sign, leading digits; the rest of the field ignored).
     bool neg = false;
     if (i < len && (line[i] == '-' || line[i] == '+')) neg = line[i++] == '-';
-    int64_t v = 0;
-    while (i < len && static_cast<unsigned>(line[i] - '0') < 10u) {
-      if (v < (int64_t{1} << 40)) v = v * 10 + (line[i] - '0');
+    // Unsigned, so an absurdly long number wraps instead of overflowing.
+    uint64_t v = 0;
+    const int n = leadingDigits8(line + i, len - i, &v);
+    i += n;
+    if (n == 8) {
+      unsigned digit;
+      while (i < len && (digit = static_cast<unsigned char>(line[i]) - '0') < 10u) {
+        v = v * 10 + digit;
+        ++i;
+      }
+    }
+    while (i < len && line[i] != ',') {
+      if (line[i] == '"' || line[i] == '\\') return splitValueLineQuoted(line, len, values);
       ++i;
     }
-    while (i < len && line[i] != ',') ++i;
-    if (count < 9) values[count] = static_cast<int32_t>(neg ? -v : v);
+    if (count < 9) values[count] = static_cast<int32_t>(neg ? 0 - v : v);
     if (++count == 10 || i >= len) break;
     ++i;  // the comma
   }
@@ -141,39 +173,38 @@ inline CalendarDay* lookupDay(const Reader& rd, int y, int m, int d) {
 }
 
 // Stores one bar unless it repeats the previous date; false ends the stock.
-inline bool takeBar(Reader& rd, StockRecord* s, const int32_t v[9], int* prevKey) {
-  const int key = dateKey(v[0], v[1], v[2]);
+// prices points at open, high, low, close, volume, adjusted.
+inline bool takeBar(Reader& rd, StockRecord* s, int y, int m, int d, const int32_t* prices,
+                    int* prevKey) {
+  const int key = dateKey(y, m, d);
   if (key == *prevKey) return true;  // duplicate date: the first one wins
-  CalendarDay* day = lookupDay(rd, v[0], v[1], v[2]);
+  CalendarDay* day = lookupDay(rd, y, m, d);
   if (!day) return false;
   if (s->bar_count >= rd.store->dayCapacity) return false;  // no room: drop the rest
   *prevKey = key;
-  DailyBar* b = &s->bars[s->bar_count++];
+  DailyBar* b = &s->bars[s->bar_count];
   b->day = day;
-  b->open = v[3];
-  b->high = v[4];
-  b->low = v[5];
-  b->close = v[6];
-  b->volume = v[7];
-  b->adjusted = v[8];
+  std::memcpy(&b->open, prices, 6 * sizeof(int32_t));
   b->change = kNoChange;
+  ++s->bar_count;
   return true;
 }
 
 // Returns 0, or kReadFatal after showing the fatal message.
 int readTextBars(Reader& rd, StockRecord* s, int64_t offset, int64_t count) {
   if (offset < 0 || count <= 0 || !seekReader(&rd.value, static_cast<off_t>(offset))) return 0;
-  char line[kLineLimit + 1];
+  char scratch[kLineLimit + 1 + kReaderPadding] = {};
   int prevKey = -1;
   for (int64_t i = 0; i < count; ++i) {
-    int len = readLine(&rd.value, line);
+    const char* line;
+    int len = readLineView(&rd.value, &line, scratch);
     if (len < 0) break;  // value file ends early: keep what was read
     int32_t v[9] = {};
     if (splitValueLine(line, len, v) != 9) {
       rd.messages->show(fatalReadMessage(rd.folder), kCaptionError);
       return kReadFatal;
     }
-    if (!takeBar(rd, s, v, &prevKey)) break;
+    if (!takeBar(rd, s, v[0], v[1], v[2], v + 3, &prevKey)) break;
   }
   return 0;
 }
@@ -198,12 +229,13 @@ void readBinaryBars(Reader& rd, StockRecord* s, int64_t offset, int64_t count) {
     for (int64_t i = 0; i < whole; ++i) {
       const unsigned char* p = rec + i * kBinaryBarSize;
       const uint32_t date = static_cast<uint32_t>(le32(p));
-      int32_t v[9];
-      v[0] = static_cast<int32_t>(date & 0xFFFF);
-      v[1] = static_cast<int32_t>((date >> 16) & 0xFF);
-      v[2] = static_cast<int32_t>(date >> 24);
-      for (int k = 0; k < 6; ++k) v[3 + k] = le32(p + 4 + 4 * k);
-      if (!takeBar(rd, s, v, &prevKey)) return;
+      // The six prices are little-endian int32 like the host's (the writer
+      // asserts it), so they are copied straight into the bar.
+      int32_t prices[6];
+      std::memcpy(prices, p + 4, sizeof prices);
+      if (!takeBar(rd, s, static_cast<int>(date & 0xFFFF), static_cast<int>((date >> 16) & 0xFF),
+                   static_cast<int>(date >> 24), prices, &prevKey))
+        return;
     }
     if (got < want) return;  // cut inside a record: the partial record is dropped
     count -= batch;

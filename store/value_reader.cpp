@@ -35,7 +35,7 @@ bool openReader(BufferedReader* r, const std::string& path) {
     close(fd);
     return false;
   }
-  r->buf = static_cast<char*>(std::malloc(kReaderBufferSize));
+  r->buf = static_cast<char*>(std::calloc(1, kReaderBufferSize + kReaderPadding));
   if (!r->buf) {
     close(fd);
     return false;
@@ -94,6 +94,24 @@ int readLine(BufferedReader* r, char* out, int limit) {
   if (len > 0 && out[len - 1] == '\r') --len;
   out[len] = '\0';
   return len;
+}
+
+int readLineView(BufferedReader* r, const char** line, char* scratch, int limit) {
+  if (r->pos < r->windowLen) {
+    const char* start = r->buf + r->pos;
+    const size_t avail = r->windowLen - r->pos;
+    const size_t scan = avail < static_cast<size_t>(limit) ? avail : static_cast<size_t>(limit);
+    const char* nl = static_cast<const char*>(std::memchr(start, '\n', scan));
+    if (nl) {
+      int len = static_cast<int>(nl - start);
+      r->pos += static_cast<size_t>(len) + 1;
+      if (len > 0 && start[len - 1] == '\r') --len;
+      *line = start;
+      return len;
+    }
+  }
+  *line = scratch;
+  return readLine(r, scratch, limit);
 }
 
 size_t readBytes(BufferedReader* r, void* dst, size_t n) {

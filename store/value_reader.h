@@ -12,6 +12,9 @@
 namespace candora {
 
 constexpr size_t kReaderBufferSize = 65536;
+// Readable bytes past the window's end, so that parsers may load 8 bytes at
+// a time near a line's end.
+constexpr size_t kReaderPadding = 8;
 // Lines longer than this come back in chunks of this many bytes.
 constexpr int kLineLimit = 255;
 
@@ -33,6 +36,10 @@ inline off_t readerTell(const BufferedReader* r) { return r->windowStart + stati
 // dropped); returns its length, or -1 at end of file. A line longer than
 // limit is returned in limit-byte chunks, each as a line of its own.
 int readLine(BufferedReader* r, char* out, int limit = kLineLimit);
+// Like readLine, but when the whole line lies inside the buffer window it is
+// not copied: *line points into the window (valid until the next call).
+// Otherwise the line is copied into scratch (limit + 1 bytes) as readLine does.
+int readLineView(BufferedReader* r, const char** line, char* scratch, int limit = kLineLimit);
 // Reads up to n bytes; returns how many were read (less at end of file).
 size_t readBytes(BufferedReader* r, void* dst, size_t n);
 
