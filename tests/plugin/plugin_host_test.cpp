@@ -118,10 +118,10 @@ TEST(PluginHost, OnlyNamesInExtdllBecomeActive) {
   }
 }
 
-// Three stocks over ten months, one of them with gaps.
-void buildStore(testing::TestStore* t) {
+// Stocks over ten months, the third with gaps.
+void buildStore(testing::TestStore* t, int stocks = 3) {
   std::vector<int> days = t->weekdays(300);
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < stocks; ++k) {
     StockRecord* s = t->addStock(1301 + k);
     int32_t p = 500 + 100 * k;
     for (size_t i = 0; i < days.size(); ++i) {
@@ -180,18 +180,18 @@ TEST(PluginHost, TimingAdditionsFromManyThreadsAddUp) {
   ASSERT_EQ(discoverPlugins(&host, f.program, f.data, nullptr), 1);
   testing::TestStore t(300, 64);
   ASSERT_TRUE(t.ok());
-  buildStore(&t);
+  buildStore(&t, 8);
   ASSERT_TRUE(allocResults(&host, &t.store));
-  // Every thread recomputes stock 0, so all of them add to the same words.
+  // Each thread its own stock, as the pass does, but all add to the same words.
   CalcHook hook = calcHooks(&host)[0];
   std::vector<std::thread> pool;
   for (int k = 0; k < 8; ++k)
-    pool.emplace_back([&] {
-      for (int r = 0; r < 50; ++r) hook.calcStock(hook.ctx, &t.store, k % 3 == 0 ? 0 : k % 3);
+    pool.emplace_back([&hook, &t, k] {
+      for (int r = 0; r < 50; ++r) hook.calcStock(hook.ctx, &t.store, k);
     });
   for (auto& th : pool) th.join();
   hook.calcStock(hook.ctx, &t.store, -1);  // out of range: ignored
-  hook.calcStock(hook.ctx, &t.store, 3);
+  hook.calcStock(hook.ctx, &t.store, 8);
   const NamiTiming* timing = host.active[0]->object->timings;
   EXPECT_GT(timing[0].seconds[kTimeCalc], 0);
   EXPECT_DOUBLE_EQ(timing[0].seconds[kTimeCalc], timing[4].seconds[kTimeCalc]);
