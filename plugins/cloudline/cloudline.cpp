@@ -50,38 +50,47 @@ inline int32_t stepCounter(int32_t c, bool up, bool down) {
   return c < 0 ? c - 1 : c > 0 ? c + 1 : 0;
 }
 
-// A fixed-capacity monotonic queue of day indices; k <= 52 keeps it within 64.
-struct MonoQueue {
-  int32_t idx[64];
-  int head = 0;
-  int size = 0;
-  int32_t front() const { return idx[head]; }
-  int32_t back() const { return idx[(head + size - 1) & 63]; }
-  void popFront() { head = (head + 1) & 63; --size; }
-  void popBack() { --size; }
-  void push(int32_t d) { idx[(head + size++) & 63] = d; }
+// Scratch arrays one calculation thread keeps for itself across stocks.
+struct Scratch {
+  std::vector<int32_t> high, low, preHigh, sufHigh, preLow, sufLow;
+  void resize(int n) {
+    for (auto* v : {&high, &low, &preHigh, &sufHigh, &preLow, &sufLow}) v->resize(n);
+  }
 };
 
 // field of day d = midpoint of the highest high and lowest low of days
-// d - k .. d - 1 (not d itself); -1 before day k. O(n) with two monotonic queues.
-void midpoints(const StockRecord* s, int n, int k, CloudDay* row, float CloudDay::*field) {
-  MonoQueue hi, lo;
-  for (int d = 0; d < n; ++d) {
-    if (d > 0) {
-      const int32_t p = d - 1;
-      while (hi.size && s->aligned_bars[hi.back()]->high <= s->aligned_bars[p]->high) hi.popBack();
-      hi.push(p);
-      while (lo.size && s->aligned_bars[lo.back()]->low >= s->aligned_bars[p]->low) lo.popBack();
-      lo.push(p);
-      while (hi.front() < d - k) hi.popFront();
-      while (lo.front() < d - k) lo.popFront();
+// d - k .. d - 1 (not d itself); -1 before day k. O(n) for any k (van Herk /
+// Gil-Werman): running extremes from each k-day block's start and from its
+// end; a k-day window spans at most two blocks, so two lookups give it.
+void midpoints(Scratch* sc, int n, int k, CloudDay* row, float CloudDay::*field) {
+  for (int d = 0; d < std::min(n, k); ++d) row[d].*field = kNoValue;
+  if (n <= k) return;
+  const int32_t* high = sc->high.data();
+  const int32_t* low = sc->low.data();
+  int32_t* preH = sc->preHigh.data();
+  int32_t* sufH = sc->sufHigh.data();
+  int32_t* preL = sc->preLow.data();
+  int32_t* sufL = sc->sufLow.data();
+  for (int start = 0; start < n; start += k) {
+    const int end = std::min(n, start + k) - 1;
+    preH[start] = high[start];
+    preL[start] = low[start];
+    for (int i = start + 1; i <= end; ++i) {
+      preH[i] = std::max(preH[i - 1], high[i]);
+      preL[i] = std::min(preL[i - 1], low[i]);
     }
-    if (d < k) {
-      row[d].*field = kNoValue;
-      continue;
+    sufH[end] = high[end];
+    sufL[end] = low[end];
+    for (int i = end - 1; i >= start; --i) {
+      sufH[i] = std::max(sufH[i + 1], high[i]);
+      sufL[i] = std::min(sufL[i + 1], low[i]);
     }
-    int64_t sum = static_cast<int64_t>(s->aligned_bars[hi.front()]->high) + s->aligned_bars[lo.front()]->low;
-    row[d].*field = static_cast<float>(sum * 0.5);
+  }
+  for (int d = k; d < n; ++d) {
+    const int a = d - k, b = d - 1;
+    const int64_t hh = std::max(sufH[a], preH[b]);
+    const int64_t ll = std::min(sufL[a], preL[b]);
+    row[d].*field = static_cast<float>((hh + ll) * 0.5);
   }
 }
 
@@ -126,14 +135,23 @@ void CLOUDLINE_INDEX::calc_stock(const StockRecord* s, int32_t stockIndex) {
   if (n == 0) return;
   DailyBar* const* bars = s->aligned_bars;
 
-  midpoints(s, n, 9, r, &CloudDay::conversion);
-  midpoints(s, n, 26, r, &CloudDay::base);
-  midpoints(s, n, 52, r, &CloudDay::span2);
+  // The windows read each day many times: gather the prices once, into
+  // buffers each calculation thread keeps for itself.
+  thread_local Scratch scratch;
+  scratch.resize(n);
+  std::vector<int32_t>& highs = scratch.high;
+  std::vector<int32_t>& lows = scratch.low;
   for (int d = 0; d < n; ++d) {
-    r[d].span1 = d < kCloudShift ? kNoValue : (r[d].conversion + r[d].base) * 0.5f;
+    highs[d] = bars[d]->high;
+    lows[d] = bars[d]->low;
     r[d].close = static_cast<float>(bars[d]->adjusted);
     for (int32_t& c : r[d].counters) c = 0;
   }
+  midpoints(&scratch, n, 9, r, &CloudDay::conversion);
+  midpoints(&scratch, n, 26, r, &CloudDay::base);
+  midpoints(&scratch, n, 52, r, &CloudDay::span2);
+  for (int d = 0; d < n; ++d)
+    r[d].span1 = d < kCloudShift ? kNoValue : (r[d].conversion + r[d].base) * 0.5f;
 
   // "転/基": conversion against base from day 26; the first day compares
   // with itself, so it is never a turn.
@@ -163,8 +181,8 @@ void CLOUDLINE_INDEX::calc_stock(const StockRecord* s, int32_t stockIndex) {
       pb = sb;
 
       // Inside the day's range the state carries over from the day before.
-      int32_t above = lag - bars[d]->high;
-      int32_t below = lag - bars[d]->low;
+      int32_t above = lag - highs[d];
+      int32_t below = lag - lows[d];
       int32_t s2 = above > 0 ? above : below < 0 ? below : sc;
       pc = d == kCloudShift ? s2 : sc;
       cc = stepCounter(cc, pc <= 0 && s2 > 0, s2 < 0 && pc >= 0);
