@@ -23,7 +23,8 @@ inline void lap(Clock::time_point* mark, double* stepMs, int step) {
   *mark = now;
 }
 
-struct Worker {
+// Cache-line aligned so that neighbouring workers' counters never share a line.
+struct alignas(64) Worker {
   PriceStore* store;
   const SeriesFrame* frame;
   const CalcHook* hooks;
@@ -37,13 +38,20 @@ struct Worker {
 };
 
 void runRange(Worker* w) {
+  // Counted in locals and stored once, after the range.
+  double ms[kIndicatorSteps] = {};
+  int processed = 0, badCodes = 0, noMemory = 0;
   for (int i = w->first; i <= w->last; ++i) {
-    switch (runStockPass(w->store, *w->frame, i, w->hooks, w->hookCount, w->stepMs)) {
-      case StockOutcome::kDone: ++w->processed; break;
-      case StockOutcome::kBadCode: ++w->badCodes; break;
-      case StockOutcome::kNoMemory: ++w->processed; ++w->noMemory; break;
+    switch (runStockPass(w->store, *w->frame, i, w->hooks, w->hookCount, ms)) {
+      case StockOutcome::kDone: ++processed; break;
+      case StockOutcome::kBadCode: ++badCodes; break;
+      case StockOutcome::kNoMemory: ++processed; ++noMemory; break;
     }
   }
+  for (int k = 0; k < kIndicatorSteps; ++k) w->stepMs[k] = ms[k];
+  w->processed = processed;
+  w->badCodes = badCodes;
+  w->noMemory = noMemory;
 }
 
 }  // namespace
