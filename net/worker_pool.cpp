@@ -19,20 +19,19 @@ void runSlot(WorkerSlot* slot) {
   slot->done.set();
 }
 
-// Blocks until slot's job has ended; the event is polled with a timeout only
-// so that the window system keeps running and a cancel is seen.
-// False when stopOnCancel and a cancel arrived first.
-bool waitSlot(WorkerSlot* slot, Progress* progress, bool stopOnCancel) {
-  while (!slot->done.waitFor(kPollInterval)) {
-    if (progress) {
-      progress->pump();
-      if (stopOnCancel && progress->cancelled()) return false;
-    }
-  }
+// Frees the slot of a job that has returned.
+void reap(WorkerSlot* slot) {
   if (slot->thread.joinable()) slot->thread.join();
   slot->active = false;
   slot->pool->active--;
-  return true;
+}
+
+// Blocks until slot's job has ended; the event is polled with a timeout only
+// so that the window system keeps running.
+void waitSlot(WorkerSlot* slot, Progress* progress) {
+  while (!slot->done.waitFor(kPollInterval))
+    if (progress) progress->pump();
+  reap(slot);
 }
 
 }  // namespace
@@ -72,16 +71,29 @@ bool openWorkerPool(WorkerPool* pool, int threads, WorkFn work, const HttpTimeou
 }
 
 WorkerSlot* acquireSlot(WorkerPool* pool, Progress* progress) {
-  for (int i = 0; i < pool->slotCount; ++i)
-    if (!pool->slots[i].active) return &pool->slots[i];
-  // All busy: the oldest job (first on ties) is waited for.
-  WorkerSlot* oldest = &pool->slots[0];
-  for (int i = 1; i < pool->slotCount; ++i)
-    if (pool->slots[i].startSecond < oldest->startSecond) oldest = &pool->slots[i];
-  if (!waitSlot(oldest, progress, true)) return nullptr;
-  for (int i = 0; i < pool->slotCount; ++i)
-    if (!pool->slots[i].active) return &pool->slots[i];
-  return nullptr;  // not reached: the waited slot is free
+  for (;;) {
+    // A slot whose job has returned is free: start times are whole seconds,
+    // so waiting only on the oldest (first on ties) would leave finished
+    // slots idle for up to a second while one slot cycles.
+    for (int i = 0; i < pool->slotCount; ++i) {
+      WorkerSlot* s = &pool->slots[i];
+      if (s->active && s->done.isSet()) reap(s);
+    }
+    for (int i = 0; i < pool->slotCount; ++i)
+      if (!pool->slots[i].active) return &pool->slots[i];
+    // All busy: block on the oldest job, looking up between polls.
+    WorkerSlot* oldest = &pool->slots[0];
+    for (int i = 1; i < pool->slotCount; ++i)
+      if (pool->slots[i].startSecond < oldest->startSecond) oldest = &pool->slots[i];
+    if (oldest->done.waitFor(kPollInterval)) {
+      reap(oldest);
+      return oldest;
+    }
+    if (progress) {
+      progress->pump();
+      if (progress->cancelled()) return nullptr;
+    }
+  }
 }
 
 bool startJob(WorkerPool* pool, WorkerSlot* slot, void* job) {
@@ -102,7 +114,7 @@ bool startJob(WorkerPool* pool, WorkerSlot* slot, void* job) {
 
 void drainPool(WorkerPool* pool, Progress* progress) {
   for (int i = 0; i < pool->slotCount; ++i)
-    if (pool->slots[i].active) waitSlot(&pool->slots[i], progress, false);
+    if (pool->slots[i].active) waitSlot(&pool->slots[i], progress);
 }
 
 void closeWorkerPool(WorkerPool* pool) {

@@ -62,7 +62,8 @@ int validThreadCount(int threads);
 bool openWorkerPool(WorkerPool* pool, int threads, WorkFn work, const HttpTimeouts* timeouts,
                     ClockMs clock);
 
-// A free slot, or the oldest job's slot once that job has ended. While
+// A free slot (one whose job has returned counts), or the oldest job's slot
+// once that job has ended. While
 // waiting, progress is pumped and its cancel flag polled about every 50 ms;
 // nullptr when a cancel was seen (the running jobs are left running).
 WorkerSlot* acquireSlot(WorkerPool* pool, Progress* progress);
