@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "net/http_client.h"
@@ -9,6 +11,14 @@
 
 namespace candora {
 namespace {
+
+// Bytes the tokenizer must look at one by one.
+constexpr auto kSpecial = [] {
+  struct Table { bool v[256] = {}; constexpr bool operator[](int i) const { return v[i]; } } t;
+  t.v[static_cast<unsigned char>('<')] = t.v[static_cast<unsigned char>('>')] = true;
+  t.v[static_cast<unsigned char>('\n')] = t.v[static_cast<unsigned char>('\r')] = t.v[0] = true;
+  return t;
+}();
 
 // Reads the next chunk; false at the end of the body.
 bool refill(PageReader* r) {
@@ -94,6 +104,17 @@ int nextToken(char* token, PageReader* r) {
     int i = r->tokenCursor;
     const int end = r->bytes;
     while (i < end) {
+      // Runs of ordinary bytes go in one copy, as far as the token's room allows.
+      int run = i;
+      const int room = i + (kTokenBufferSize - 1 - n);
+      const int stop = end < room ? end : room;
+      while (run < stop && !kSpecial[static_cast<unsigned char>(p[run])]) ++run;
+      if (run > i) {
+        std::memcpy(token + n, p + i, run - i);
+        n += run - i;
+        i = run;
+        if (i >= end) break;
+      }
       const char c = p[i];
       if (c == '<') {
         if (n > 0) {
@@ -136,6 +157,29 @@ int nextToken(char* token, PageReader* r) {
   }
 }
 
+namespace {
+
+// Pages of one download repeat the same short non-ASCII texts (dates, labels,
+// market names) on every stock, so recent conversions are kept per thread.
+constexpr int kCacheSlots = 512;
+constexpr int kCacheBytes = 48;
+struct ConvertCache {
+  struct Slot {
+    uint8_t bytes;
+    uint8_t units;
+    char key[kCacheBytes];
+    char16_t text[kCacheBytes];
+  } slots[kCacheSlots];
+};
+
+uint32_t hashBytes(const char* p, int n) {
+  uint32_t h = 2166136261u;
+  for (int i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
+  return h;
+}
+
+}  // namespace
+
 int convertPageText(const char* bytes, int n, char16_t* out) {
   if (n < 0) n = 0;
   int ascii = 0;
@@ -146,11 +190,27 @@ int convertPageText(const char* bytes, int n, char16_t* out) {
     out[m] = 0;
     return m;
   }
+  thread_local std::unique_ptr<ConvertCache> cache(new (std::nothrow) ConvertCache{});
+  ConvertCache::Slot* slot = nullptr;
+  if (n <= kCacheBytes && cache) {
+    slot = &cache->slots[hashBytes(bytes, n) % kCacheSlots];
+    if (slot->bytes == n && std::memcmp(slot->key, bytes, n) == 0) {
+      std::memcpy(out, slot->text, slot->units * sizeof(char16_t));
+      out[slot->units] = 0;
+      return slot->units;
+    }
+  }
   const std::u16string wide = fromCodePage(kCp20932, std::string_view(bytes, n));
   const int m = static_cast<int>(wide.size()) < kConvertedUnits - 1 ? static_cast<int>(wide.size())
                                                                      : kConvertedUnits - 1;
   std::memcpy(out, wide.data(), m * sizeof(char16_t));
   out[m] = 0;
+  if (slot && m <= kCacheBytes) {  // EUC-JP never decodes to more units than bytes
+    slot->bytes = static_cast<uint8_t>(n);
+    slot->units = static_cast<uint8_t>(m);
+    std::memcpy(slot->key, bytes, n);
+    std::memcpy(slot->text, out, m * sizeof(char16_t));
+  }
   return m;
 }
 

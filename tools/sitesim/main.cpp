@@ -167,6 +167,13 @@ int main(int argc, char** argv) {
   svr.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   svr.set_keep_alive_max_count(1000);
   svr.set_tcp_nodelay(true);
+  // httplib listens with a backlog of 5: sixteen clients connecting at once
+  // would wait a SYN retry of a second. Keep the listening socket to widen it.
+  int listenSocket = -1;
+  svr.set_socket_options([&listenSocket](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listenSocket = sock;
+  });
 
   auto delay = [&o] {
     if (o.latencyMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.latencyMs));
@@ -226,6 +233,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "candora-sitesim: cannot bind 127.0.0.1:%d\n", port);
     return 1;
   }
+  if (listenSocket >= 0) ::listen(listenSocket, 1024);
   std::printf("candora-sitesim listening on http://127.0.0.1:%d\n", port);
   std::fflush(stdout);
   return svr.listen_after_bind() ? 0 : 1;
