@@ -36,11 +36,17 @@ int removeDuplicateSplits(StockRecord* s) {
   return removed;
 }
 
+namespace {
+WorkingCopyAlloc gAlloc = std::malloc;
+}  // namespace
+
+void setWorkingCopyAlloc(WorkingCopyAlloc alloc) { gAlloc = alloc ? alloc : std::malloc; }
+
 WorkingCopy prepareWorkingCopy(StockRecord* s) {
   if (s->splits.count <= 0 || s->bar_count <= 0) return WorkingCopy::kNone;
   const size_t bytes = sizeof(DailyBar) * static_cast<size_t>(s->bar_count);
   if (!s->raw_bars) {
-    auto* copy = static_cast<DailyBar*>(std::malloc(bytes));
+    auto* copy = static_cast<DailyBar*>(gAlloc(bytes));
     if (!copy) return WorkingCopy::kNoMemory;
     s->raw_bars = s->bars;
     s->bars = copy;

@@ -1,6 +1,7 @@
 // Stock-split adjustment: the first three steps of the per-stock pass.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "store/records.h"
@@ -22,6 +23,13 @@ enum class WorkingCopy { kNone, kReady, kNoMemory };
 // set (the pass runs again) the existing copy is refilled from raw_bars, so
 // adjustments never compound. kNoMemory leaves the stock unadjusted.
 WorkingCopy prepareWorkingCopy(StockRecord* s);
+
+// The working copies' allocator (malloc unless replaced; nullptr restores
+// it). The copies are released with free by clearStore, so a replacement
+// must hand out memory that free accepts, or nothing. Set it only while no
+// pass runs.
+using WorkingCopyAlloc = void* (*)(size_t bytes);
+void setWorkingCopyAlloc(WorkingCopyAlloc alloc);
 
 // Walks the working copy from the newest bar with the cumulative factors of
 // the entries met so far; marks the entries used as applied. An entry whose

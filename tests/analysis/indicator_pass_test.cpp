@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/split_adjust.h"
 #include "analysis/store_fixture.h"
 
 namespace candora {
@@ -144,6 +145,35 @@ TEST(IndicatorPass, BadRecordsAreReportedOnTheCallingThreadAfterTheJoin) {
   EXPECT_GT(t.store.stocks[4].aligned_count, 0);
   // Null messages: still no crash, same count.
   EXPECT_EQ(runIndicatorPass(&t.store, 4, nullptr, 0, nullptr), 14);
+}
+
+TEST(IndicatorPass, StockWithoutWorkingCopyKeepsItsBarsAndIsReportedOnce) {
+  TestStore t{60, 4};
+  ASSERT_TRUE(t.ok());
+  StockRecord* a = t.addStock(1301);
+  StockRecord* b = t.addStock(1302);
+  for (int d : t.weekdays(50)) {
+    t.addBar(a, d, 1001);
+    t.addBar(b, d, 999);
+  }
+  t.addSplit(a, 14, 1, 2);
+  t.addSplit(b, 14, 1, 2);
+  prepareStocks(&t.store);
+  setWorkingCopyAlloc([](size_t) -> void* { return nullptr; });
+  RecordingMessages m;
+  const int processed = runIndicatorPass(&t.store, 2, nullptr, 0, &m);
+  setWorkingCopyAlloc(nullptr);
+  EXPECT_EQ(processed, 2);
+  ASSERT_EQ(m.texts.size(), 1u);
+  EXPECT_EQ(m.texts[0], u"株価を読み込むためのメモリが足りません。");
+  EXPECT_EQ(m.captions[0], u"エラー");
+  EXPECT_EQ(m.threads[0], std::this_thread::get_id());
+  for (StockRecord* s : {a, b}) {
+    EXPECT_EQ(s->raw_bars, nullptr);
+    EXPECT_EQ(s->bars[0].close, s->bars[s->bar_count - 1].close) << "unadjusted";
+    EXPECT_EQ(s->aligned_count, s->bar_count) << "the other steps still ran";
+    EXPECT_NE(s->ma5[10], -1.0f);
+  }
 }
 
 struct HookLog {

@@ -39,7 +39,9 @@ class TestStore {
     return s;
   }
 
+  // Refuses (nullptr) a bar beyond the stock's slice.
   DailyBar* addBar(StockRecord* s, int dayIndex, Ohlc p, int32_t volume, int32_t adjusted) {
+    if (s->bar_count >= store.dayCapacity) return nullptr;
     DailyBar* b = &s->bars[s->bar_count++];
     b->day = day(dayIndex);
     b->open = p.o;
