@@ -28,27 +28,29 @@ void TerminalProgress::close() {
   if (tty_ && total_ > 0) {
     draw(true);
     std::fprintf(stderr, "\n");
-    total_ = 0;
   }
+  total_ = 0;
 }
 
 void TerminalProgress::setTotal(int total) {
   if (tty_ && total_ > 0) std::fprintf(stderr, "\n");
   total_ = total;
   count_ = 0;
+  phaseShown_ = false;
   draw(true);
 }
 
 void TerminalProgress::setText(const std::u16string& text) {
   text_ = toUtf8(text);
-  if (!tty_ && !text_.empty()) std::fprintf(stderr, "%s\n", text_.c_str());
-  draw(true);
+  // Without a terminal, one line per phase rather than one per stock.
+  if (!tty_ && !phaseShown_ && !text_.empty()) {
+    std::fprintf(stderr, "%s\n", text_.c_str());
+    phaseShown_ = true;
+  }
+  draw(false);
 }
 
-void TerminalProgress::setSubText(const std::u16string& text) {
-  std::string t = toUtf8(text);
-  if (!tty_ && !t.empty()) std::fprintf(stderr, "%s\n", t.c_str());
-}
+void TerminalProgress::setSubText(const std::u16string& text) { subText_ = toUtf8(text); }
 
 void TerminalProgress::step() {
   ++count_;

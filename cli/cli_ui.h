@@ -36,6 +36,8 @@ class TerminalProgress final : public Progress {
   int total_ = 0;
   int count_ = 0;
   std::string text_;
+  std::string subText_;
+  bool phaseShown_ = false;
   std::chrono::steady_clock::time_point lastDraw_;
 };
 

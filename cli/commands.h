@@ -25,6 +25,7 @@ int cmdInfo(Context&);
 int cmdBars(Context&);
 int cmdPlugins(Context&);
 int cmdSave(Context&);
+int cmdLoad(Context&);
 int cmdExport(Context&);
 int cmdSeries(Context&);
 int cmdPerf(Context&);
