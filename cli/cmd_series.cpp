@@ -11,6 +11,10 @@
 #include "analysis/indicator_pass.h"
 #include "cli/cli_ui.h"
 #include "cli/commands.h"
+#include "cli/stored_store.h"
+#include "platform/codepage.h"
+#include "platform/data_folder.h"
+#include "plugin/host/plugin_load_hooks.h"
 #include "platform/event.h"
 #include "store/store_reader.h"
 #include "store/store_writer.h"
@@ -25,29 +29,20 @@ double secondsSince(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// Steps 6, 9, 10 and 11 of a load from the data folder: every stock is read,
-// since the market's trading days (and so every aligned series) come from
-// all of them. Returns the stock count, or -1 after printing why.
-int loadAndPass(PriceStore* store, const Context& ctx, StoreFormat format, Messages& messages) {
-  const auto t0 = Clock::now();
-  const int n = readStoreFromFolder(store, ctx.dataFolder, format, nullptr, messages);
-  store->stats.fileSeconds = secondsSince(t0);
-  if (n < 0) {
-    if (n == kReadNoRange) std::fprintf(stderr, "%s: no store\n", ctx.dataFolder.c_str());
-    return -1;
-  }
-  readSplitFile(store, ctx.dataFolder);
-  prepareStocks(store);
-  runIndicatorPass(store, processorCount(), nullptr, 0, &messages);
-  return n;
+// The stored prices as a load from the data folder leaves them, with the
+// active plug-ins taking part as they do in the program. Every stock is read,
+// since the market's trading days (and so every aligned series) come from all
+// of them. Returns the stock count, or -1 after printing why.
+int loadWithPlugins(PriceStore* store, Context& ctx, StoreFormat format, Messages& messages,
+                    PluginHost* plugins, PluginLoadHooks* hooks) {
+  discoverPlugins(plugins, programFolder(), ctx.dataFolder, &messages);
+  return openStoredStore(ctx, format, store, messages, hooks);
 }
 
-// Plug-in columns: the headers and cells of the active plug-ins' lines in
-// running line order. None until the plug-ins take part in this command.
-std::vector<std::string> pluginHeaders() { return {}; }
-std::vector<std::string> pluginCellsOf(const PriceStore* store, int stock, int day) {
-  (void)store, (void)stock, (void)day;
-  return {};
+void closeWithPlugins(PriceStore* store, PluginHost* plugins) {
+  freeResults(plugins);
+  clearStore(store);
+  unloadPlugins(plugins);
 }
 
 // %.4f, or an empty field for the no-value marker.
@@ -67,12 +62,12 @@ void appendChange(std::string* line, double v) {
   *line += buf;
 }
 
-void printSeries(const PriceStore* store, int index) {
+void printSeries(const PriceStore* store, const PluginHost* plugins, int index) {
   const StockRecord* s = &store->stocks[index];
   std::string header =
       "date,open,high,low,close,volume,adjusted,traded,change,ma5,ma25,ma75,vma5,vma25,vma75,"
       "psy12,rsi14,candle1,candle2";
-  for (const std::string& h : pluginHeaders()) header += "," + h;
+  for (const std::u16string& h : pluginLineNames(plugins)) header += "," + toUtf8(h);
   std::printf("%s\n", header.c_str());
   std::string line;
   for (int j = 0; j < s->aligned_count; ++j) {
@@ -87,7 +82,7 @@ void printSeries(const PriceStore* store, int index) {
       appendFloat(&line, series[j]);
     line += ',' + std::to_string(oneCandleClass(b));
     line += ',' + std::to_string(multiCandleClass(store, s, d.time));
-    for (const std::string& cell : pluginCellsOf(store, index, j)) line += "," + cell;
+    for (const std::u16string& cell : pluginCells(plugins, store, index, j)) line += "," + toUtf8(cell);
     std::printf("%s\n", line.c_str());
   }
 }
@@ -104,17 +99,19 @@ int cmdSeries(Context& ctx) {
   const StoreFormat format = hasFlag(ctx, "--text") ? StoreFormat::kText : StoreFormat::kBinary;
   StderrMessages messages;
   PriceStore store{};
+  PluginHost plugins;
+  PluginLoadHooks hooks(&plugins);
   int rc = 1;
-  if (loadAndPass(&store, ctx, format, messages) >= 0) {
+  if (loadWithPlugins(&store, ctx, format, messages, &plugins, &hooks) >= 0) {
     const int index = findStockByCode(&store, static_cast<int32_t>(code));
     if (index < 0) {
       std::fprintf(stderr, "%ld: not in the store\n", code);
     } else {
-      printSeries(&store, index);
+      printSeries(&store, &plugins, index);
       rc = 0;
     }
   }
-  clearStore(&store);
+  closeWithPlugins(&store, &plugins);
   return rc;
 }
 
@@ -124,8 +121,10 @@ int cmdPerf(Context& ctx) {
   const StoreFormat format = hasFlag(ctx, "--text") ? StoreFormat::kText : StoreFormat::kBinary;
   StderrMessages messages;
   PriceStore store{};
-  if (loadAndPass(&store, ctx, format, messages) < 0) {
-    clearStore(&store);
+  PluginHost plugins;
+  PluginLoadHooks hooks(&plugins);
+  if (loadWithPlugins(&store, ctx, format, messages, &plugins, &hooks) < 0) {
+    closeWithPlugins(&store, &plugins);
     return 1;
   }
   // Columns of the dialog: file, indicator, internet, file read, calculation,
@@ -134,8 +133,16 @@ int cmdPerf(Context& ctx) {
   std::printf("candora,all,%.3f,%.3f,,,%.3f\n", st.internetSeconds, st.fileSeconds, st.saveMs / 1000);
   for (int k = 0; k < kIndicatorSteps; ++k)
     std::printf("candora,%s,,,%.3f,,\n", kIndicatorStepNames[k], st.stepMs[k] / 1000);
-  // The plug-in rows follow here once the plug-ins take part in this command.
-  clearStore(&store);
+  for (const PluginEntry* e : plugins.active) {
+    const NAMI_INDEX* obj = e->object;
+    for (int line = 0; line < obj->line_count; ++line) {
+      const NamiTiming& t = obj->timings[line];
+      std::printf("%s,%s,%.3f,%.3f,%.3f,%.3f,%.3f\n", toUtf8(obj->dll_name).c_str(),
+                  toUtf8(obj->line_names[line]).c_str(), t.seconds[0], t.seconds[1], t.seconds[2],
+                  t.seconds[3], t.seconds[4]);
+    }
+  }
+  closeWithPlugins(&store, &plugins);
   std::printf("wall %.3f\n", secondsSince(t0));
   return 0;
 }
