@@ -1,4 +1,4 @@
-// Starts candora-sitesim (from $CANDORA_BIN_DIR) as a child on a free
+// Starts candora-sitesim (from $CANDORA_BIN_DIR or beside the test) as a child on a free
 // loopback port and stops it again. Reusable by any test that needs the
 // finance site:
 //   SiteSim sim;
@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/data_folder.h"
+
 namespace candora::testing {
 
 class SiteSim {
@@ -30,9 +32,10 @@ class SiteSim {
   SiteSim& operator=(const SiteSim&) = delete;
   ~SiteSim() { stop(); }
 
+  // $CANDORA_BIN_DIR, else the test's own folder (build/bin holds both).
   static std::string binary() {
     const char* dir = std::getenv("CANDORA_BIN_DIR");
-    return std::string(dir && *dir ? dir : ".") + "/candora-sitesim";
+    return (dir && *dir ? std::string(dir) : programFolder()) + "/candora-sitesim";
   }
 
   // Extra arguments after "--port 0". False when the simulator did not
