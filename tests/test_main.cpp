@@ -5,12 +5,24 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 int main(int argc, char** argv) {
   char tmpl[] = "/tmp/candora-test-XXXXXX";
   const char* dir = mkdtemp(tmpl);
   if (dir) setenv("XDG_DATA_HOME", dir, 1);
   setenv("CANDORA_POWER_DRY_RUN", "1", 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Tests find the programs and plug-ins built beside them.
+  if (!std::getenv("CANDORA_BIN_DIR")) {
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+      exe[n] = '\0';
+      std::string dir(exe);
+      setenv("CANDORA_BIN_DIR", dir.substr(0, dir.rfind('/')).c_str(), 1);
+    }
+  }
   ::testing::InitGoogleTest(&argc, argv);
   int rc = RUN_ALL_TESTS();
   if (dir) {
