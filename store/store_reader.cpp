@@ -1,5 +1,7 @@
 #include "store/store_reader.h"
 
+#include <emmintrin.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -84,33 +86,39 @@ int splitValueLineQuoted(const char* line, int len, int32_t values[9]) {
   return count;
 }
 
+// The value of n (0-8) ASCII digits at p; p must have 8 readable bytes.
+inline uint64_t digitsValue8(const char* p, int n) {
+  if (n <= 0) return 0;
+  uint64_t x;
+  std::memcpy(&x, p, 8);
+  x ^= 0x3030303030303030ULL;  // digits become 0..9
+  x <<= (8 - n) * 8;           // right-align: the freed low bytes act as leading zeros
+  x = ((x & 0x0f000f000f000f00ULL) >> 8) + (x & 0x000f000f000f000fULL) * 10;
+  x = ((x & 0x00ff000000ff0000ULL) >> 16) + (x & 0x000000ff000000ffULL) * 100;
+  x = ((x & 0x0000ffff00000000ULL) >> 32) + (x & 0x000000000000ffffULL) * 10000;
+  return x;
+}
+
 // Up to eight leading digits of p at once (p must have 8 readable bytes;
 // avail limits how many count). Returns how many digits were taken.
 inline int leadingDigits8(const char* p, int avail, uint64_t* value) {
   uint64_t chunk;
   std::memcpy(&chunk, p, 8);
-  uint64_t x = chunk ^ 0x3030303030303030ULL;  // digits become 0..9
+  const uint64_t x = chunk ^ 0x3030303030303030ULL;
   // A byte is not a digit when x >= 10; carries only disturb bytes after the
   // first non-digit, which are not used.
   const uint64_t nonDigit = ((x + 0x7676767676767676ULL) | x) & 0x8080808080808080ULL;
   int n = nonDigit ? __builtin_ctzll(nonDigit) >> 3 : 8;
   if (n > avail) n = avail;
-  if (n <= 0) {
-    *value = 0;
-    return 0;
-  }
-  x <<= (8 - n) * 8;  // right-align: the freed low bytes act as leading zeros
-  x = ((x & 0x0f000f000f000f00ULL) >> 8) + (x & 0x000f000f000f000fULL) * 10;
-  x = ((x & 0x00ff000000ff0000ULL) >> 16) + (x & 0x000000ff000000ffULL) * 100;
-  x = ((x & 0x0000ffff00000000ULL) >> 32) + (x & 0x000000000000ffffULL) * 10000;
-  *value = x;
+  if (n < 0) n = 0;
+  *value = digitsValue8(p, n);
   return n;
 }
 
 // The same split for the common line of digits and commas in one pass,
 // without copying; a quote or backslash sends the line down the general path.
 // line must have 8 readable bytes past len.
-int splitValueLine(const char* line, int len, int32_t values[9]) {
+int splitValueLineScalar(const char* line, int len, int32_t values[9]) {
   int count = 0;
   int i = 0;
   for (;;) {
@@ -135,6 +143,49 @@ int splitValueLine(const char* line, int len, int32_t values[9]) {
     if (count < 9) values[count] = static_cast<int32_t>(neg ? 0 - v : v);
     if (++count == 10 || i >= len) break;
     ++i;  // the comma
+  }
+  return count;
+}
+
+// The common line holds only digits and commas: find the commas of up to 64
+// bytes with SSE2 and convert each field's digits as a block. Anything else
+// in the line (signs, quotes, blanks) takes the general path. line must have
+// kReaderPadding (64) readable bytes from its start.
+int splitValueLine(const char* line, int len, int32_t values[9]) {
+  if (len <= 0 || len > 64) return splitValueLineScalar(line, len, values);
+  uint64_t comma = 0, digit = 0;
+  const __m128i commaByte = _mm_set1_epi8(',');
+  const __m128i belowZero = _mm_set1_epi8('0' - 1);
+  const __m128i aboveNine = _mm_set1_epi8('9' + 1);
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16 * k));
+    comma |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, commaByte))))
+             << (16 * k);
+    const __m128i isDigit = _mm_and_si128(_mm_cmpgt_epi8(v, belowZero), _mm_cmplt_epi8(v, aboveNine));
+    digit |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(isDigit))) << (16 * k);
+  }
+  const uint64_t valid = len == 64 ? ~uint64_t{0} : (uint64_t{1} << len) - 1;
+  comma &= valid;
+  if (((comma | digit) & valid) != valid) return splitValueLineScalar(line, len, values);
+  int count = 0;
+  int start = 0;
+  uint64_t rest = comma;
+  for (;;) {
+    const int end = rest ? __builtin_ctzll(rest) : len;
+    const int n = end - start;
+    if (count < 9) {
+      uint64_t v;
+      if (n <= 8) {
+        v = digitsValue8(line + start, n);
+      } else {
+        v = 0;  // past eight digits: one at a time (wrapping like atoi's overflow)
+        for (int i = start; i < end; ++i) v = v * 10 + static_cast<unsigned>(line[i] - '0');
+      }
+      values[count] = static_cast<int32_t>(v);
+    }
+    if (++count == 10 || !rest) break;
+    rest &= rest - 1;
+    start = end + 1;
   }
   return count;
 }
@@ -182,10 +233,20 @@ inline bool takeBar(Reader& rd, StockRecord* s, int y, int m, int d, const int32
   if (!day) return false;
   if (s->bar_count >= rd.store->dayCapacity) return false;  // no room: drop the rest
   *prevKey = key;
-  DailyBar* b = &s->bars[s->bar_count];
-  b->day = day;
-  std::memcpy(&b->open, prices, 6 * sizeof(int32_t));
-  b->change = kNoChange;
+  // Streaming stores: a full store is far larger than the caches, and the
+  // bars are not read again until the preparation step, so fetching their
+  // lines before overwriting them would only double the memory traffic.
+  long long* b = reinterpret_cast<long long*>(&s->bars[s->bar_count]);
+  long long words[3];
+  std::memcpy(words, prices, sizeof words);
+  double change = kNoChange;
+  long long changeBits;
+  std::memcpy(&changeBits, &change, sizeof changeBits);
+  __builtin_ia32_movnti64(b, reinterpret_cast<long long>(day));
+  __builtin_ia32_movnti64(b + 1, words[0]);
+  __builtin_ia32_movnti64(b + 2, words[1]);
+  __builtin_ia32_movnti64(b + 3, words[2]);
+  __builtin_ia32_movnti64(b + 4, changeBits);
   ++s->bar_count;
   return true;
 }
@@ -214,31 +275,43 @@ int32_t le32(const unsigned char* p) {
                               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
+// One value.bin record into the stock; false ends the stock.
+inline bool takeBinaryBar(Reader& rd, StockRecord* s, const unsigned char* p, int* prevKey) {
+  const uint32_t date = static_cast<uint32_t>(le32(p));
+  // The six prices are little-endian int32 like the host's (the writer
+  // asserts it), so they are copied straight into the bar.
+  int32_t prices[6];
+  std::memcpy(prices, p + 4, sizeof prices);
+  return takeBar(rd, s, static_cast<int>(date & 0xFFFF), static_cast<int>((date >> 16) & 0xFF),
+                 static_cast<int>(date >> 24), prices, prevKey);
+}
+
 void readBinaryBars(Reader& rd, StockRecord* s, int64_t offset, int64_t count) {
   if (offset < 0 || count <= 0 || !seekReader(&rd.value, static_cast<off_t>(offset))) return;
-  // Never more records than the file holds past offset, nor than the slice.
+  // Never more records than the file holds past offset.
   const int64_t inFile = (rd.value.fileSize - offset) / kBinaryBarSize;
   if (count > inFile) count = inFile;
-  unsigned char rec[kBinaryBarSize * 64];
   int prevKey = -1;
   while (count > 0) {
-    const int64_t batch = count < 64 ? count : 64;
-    const size_t want = static_cast<size_t>(batch) * kBinaryBarSize;
-    const size_t got = readBytes(&rd.value, rec, want);
-    const int64_t whole = static_cast<int64_t>(got / kBinaryBarSize);
-    for (int64_t i = 0; i < whole; ++i) {
-      const unsigned char* p = rec + i * kBinaryBarSize;
-      const uint32_t date = static_cast<uint32_t>(le32(p));
-      // The six prices are little-endian int32 like the host's (the writer
-      // asserts it), so they are copied straight into the bar.
-      int32_t prices[6];
-      std::memcpy(prices, p + 4, sizeof prices);
-      if (!takeBar(rd, s, static_cast<int>(date & 0xFFFF), static_cast<int>((date >> 16) & 0xFF),
-                   static_cast<int>(date >> 24), prices, &prevKey))
-        return;
+    // Whole records straight from the window; one that straddles the
+    // window's end is gathered into rec.
+    const char* data;
+    const size_t want = static_cast<size_t>(count) * kBinaryBarSize;
+    const size_t got = peekBytes(&rd.value, &data, want);
+    if (got == 0) return;
+    const size_t whole = got / kBinaryBarSize;
+    if (whole == 0) {
+      unsigned char rec[kBinaryBarSize];
+      if (readBytes(&rd.value, rec, kBinaryBarSize) < kBinaryBarSize) return;  // cut inside a record
+      if (!takeBinaryBar(rd, s, rec, &prevKey)) return;
+      --count;
+      continue;
     }
-    if (got < want) return;  // cut inside a record: the partial record is dropped
-    count -= batch;
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < whole; ++i)
+      if (!takeBinaryBar(rd, s, p + i * kBinaryBarSize, &prevKey)) return;
+    skipBytes(&rd.value, whole * kBinaryBarSize);
+    count -= static_cast<int64_t>(whole);
   }
 }
 
@@ -350,6 +423,7 @@ int readStore(PriceStore* store, const std::string& folder, StoreFormat format,
       }
     }
   }
+  __builtin_ia32_sfence();  // the streamed bars are visible before anyone reads them
   closeReader(&rd.index);
   closeReader(&rd.value);
   return result < 0 ? result : store->stockCount;

@@ -114,6 +114,13 @@ int readLineView(BufferedReader* r, const char** line, char* scratch, int limit)
   return readLine(r, scratch, limit);
 }
 
+size_t peekBytes(BufferedReader* r, const char** data, size_t n) {
+  if (r->pos >= r->windowLen && !refill(r)) return 0;
+  const size_t avail = r->windowLen - r->pos;
+  *data = r->buf + r->pos;
+  return avail < n ? avail : n;
+}
+
 size_t readBytes(BufferedReader* r, void* dst, size_t n) {
   char* d = static_cast<char*>(dst);
   size_t done = 0;

@@ -12,9 +12,9 @@
 namespace candora {
 
 constexpr size_t kReaderBufferSize = 65536;
-// Readable bytes past the window's end, so that parsers may load 8 bytes at
-// a time near a line's end.
-constexpr size_t kReaderPadding = 8;
+// Readable bytes past the window's end, so that parsers may load a whole
+// short line (64 bytes) at once near the window's end.
+constexpr size_t kReaderPadding = 64;
 // Lines longer than this come back in chunks of this many bytes.
 constexpr int kLineLimit = 255;
 
@@ -40,6 +40,11 @@ int readLine(BufferedReader* r, char* out, int limit = kLineLimit);
 // not copied: *line points into the window (valid until the next call).
 // Otherwise the line is copied into scratch (limit + 1 bytes) as readLine does.
 int readLineView(BufferedReader* r, const char** line, char* scratch, int limit = kLineLimit);
+// Points *data at the next bytes inside the window (refilling an exhausted
+// window) without consuming them; returns how many are there (at most n),
+// 0 at end of file. Consume them with skipBytes.
+size_t peekBytes(BufferedReader* r, const char** data, size_t n);
+inline void skipBytes(BufferedReader* r, size_t n) { r->pos += n; }
 // Reads up to n bytes; returns how many were read (less at end of file).
 size_t readBytes(BufferedReader* r, void* dst, size_t n);
 

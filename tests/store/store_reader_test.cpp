@@ -69,13 +69,18 @@ TEST_F(StoreReaderTest, BinaryRecordsDatesAndEmptyMarket) {
 }
 
 TEST_F(StoreReaderTest, TextFieldCounts) {
-  struct Case { const char* line; int result; int open; };
+  struct Case { const char* line; int result; int open; int volume; };
   const Case cases[] = {
-      {"2008,1,4,100,110,90,105,5000,105", 1, 100},
-      {"2008,1,4,,110,90,105,5000,105", 1, 0},        // an empty field reads 0
-      {"2008,1,4,\"100\",110,90,105,5000,105", 1, 100},  // quotes around a field go
-      {"2008,1,4,100,110,90,105,5000", kReadFatal, 0},
-      {"2008,1,4,100,110,90,105,5000,105,1", kReadFatal, 0},
+      {"2008,1,4,100,110,90,105,5000,105", 1, 100, 5000},
+      {"2008,1,4,,110,90,105,5000,105", 1, 0, 5000},        // an empty field reads 0
+      {"2008,1,4,\"100\",110,90,105,5000,105", 1, 100, 5000},  // quotes around a field go
+      {"2008,1,4,-7,110,90,105,2147483647,105", 1, -7, 2147483647},
+      {"2008,1,4,123456789,110,90,105,12345678,105", 1, 123456789, 12345678},
+      {"2008,1,4, 100,110,90,105,5000x,105", 1, 0, 5000},   // atoi: a blank first reads 0
+      {"2008,1,4,0000000000000000000000000000000000000000100,1,1,1,77,1", 1, 100, 77},  // > 64 bytes
+      {"2008,1,4,100,110,90,105,5000", kReadFatal, 0, 0},
+      {"2008,1,4,100,110,90,105,5000,105,1", kReadFatal, 0, 0},
+      {"2008,1,4,100,110,90,105,5000,105,", kReadFatal, 0, 0},
   };
   for (const auto& c : cases) {
     clearStore(&store);
@@ -85,8 +90,9 @@ TEST_F(StoreReaderTest, TextFieldCounts) {
     writeFileBytes(dir.file("index.csv"), "1301,0,1,a,b\r\n");
     EXPECT_EQ(read(StoreFormat::kText), c.result) << c.line;
     if (c.result == 1) {
-      ASSERT_EQ(store.stocks[0].bar_count, 1);
-      EXPECT_EQ(store.stocks[0].bars[0].open, c.open);
+      ASSERT_EQ(store.stocks[0].bar_count, 1) << c.line;
+      EXPECT_EQ(store.stocks[0].bars[0].open, c.open) << c.line;
+      EXPECT_EQ(store.stocks[0].bars[0].volume, c.volume) << c.line;
       EXPECT_TRUE(messages.shown.empty());
     } else {
       ASSERT_EQ(messages.shown.size(), 1u);
