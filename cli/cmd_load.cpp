@@ -202,8 +202,9 @@ int cmdLoad(Context& ctx) {
     }
     long long bars = 0;
     for (int i = 0; i < store.stockCount; ++i) bars += store.stocks[i].bar_count;
-    std::printf("stocks %d\nbars %lld\nrange %s - %s\nseconds %.2f\n", store.stockCount, bars,
-                slashDate(store.firstDate).c_str(), slashDate(store.lastDate).c_str(), seconds);
+    std::printf("stocks %d\nbars %lld\nrange %s - %s\nseconds %.2f\ninternet %.2f\n", store.stockCount,
+                bars, slashDate(store.firstDate).c_str(), slashDate(store.lastDate).c_str(), seconds,
+                store.stats.internetSeconds);
     if (!download.statistics.empty()) std::printf("%s\n", toUtf8(download.statistics).c_str());
   }
   hooks.freeResults(&store);

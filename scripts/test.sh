@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds candora and runs every test, then the core
-# tests again under AddressSanitizer + UndefinedBehaviorSanitizer.
+# Installs what is missing, builds candora and runs every test, then every
+# test again under AddressSanitizer + UndefinedBehaviorSanitizer, and the
+# threaded parts (indicator pass, downloader, plug-in hooks) under
+# ThreadSanitizer.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
@@ -14,3 +16,8 @@ bash "$here/scripts/build.sh" plain
 bash "$here/scripts/build.sh" asan
 (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j 2)
+
+bash "$here/scripts/build.sh" tsan test_analysis test_net test_plugin candora-sitesim cloudline proxyline
+for t in test_analysis test_net test_plugin; do
+  TSAN_OPTIONS="halt_on_error=1 suppressions=$here/tests/tsan.supp" "$here/build-tsan/bin/$t" --gtest_brief=1
+done
