@@ -6,17 +6,10 @@
 set -euo pipefail
 bin=${1:-$(cd "$(dirname "$0")/.." && pwd)/build}/bin
 data=$(mktemp -d /tmp/candora-load-XXXXXX)
-log=$(mktemp)
-"$bin/candora-sitesim" --port 0 --stocks "${STOCKS:-4000}" --latency-ms 10 >"$log" 2>&1 &
-sim=$!
-trap 'kill $sim 2>/dev/null || true; rm -rf "$data" "$log"' EXIT
-url=""
-for _ in $(seq 1 100); do
-  url=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$log" || true)
-  [ -n "$url" ] && break
-  sleep 0.1
-done
-export CANDORA_PRICE_HOST=$url CANDORA_POWER_DRY_RUN=1 no_proxy=127.0.0.1
+. "$(cd "$(dirname "$0")/.." && pwd)/scripts/lib/sitesim.sh"
+start_sitesim "$bin" --stocks "${STOCKS:-4000}" --latency-ms 10
+trap 'kill $SITESIM_PID 2>/dev/null || true; rm -rf "$data"' EXIT
+export CANDORA_POWER_DRY_RUN=1
 out=$("$bin/candora-cli" --data "$data" load --source internet --threads 16 2>/dev/null)
 echo "$out"
 total=$(echo "$out" | awk '/^seconds/ {print $2}')

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/indicator_pass.h"
+#include "bench/bench_store.h"
 #include "bench/ratio_reporter.h"
 #include "platform/data_folder.h"
 #include "platform/event.h"
@@ -17,33 +18,20 @@
 #include "store/load_pipeline.h"
 #include "store/save_store.h"
 #include "store/store_writer.h"
-#include "../tests/common/store_builder.h"
 
 namespace {
 
 using namespace candora;
+using bench::kBenchStocks;
+using bench::QuietMessages;
 
-class QuietMessages : public Messages {
- public:
-  Answer show(const std::u16string&, const std::u16string&, Buttons) override { return Answer::kOk; }
-};
-
-constexpr int kStocks = 5500;
 std::string g_folder, g_out;
 const char* const kFiles[] = {"len.csv", "index_bin.csv", "value.bin", "quick_bin.bin"};
 
 void makeStoreOnce() {
   if (!g_folder.empty()) return;
-  char a[] = "/tmp/candora-bench-XXXXXX", b[] = "/tmp/candora-bench-XXXXXX";
-  g_folder = mkdtemp(a);
-  g_out = mkdtemp(b);
-  PriceStore store{};
-  testing::makeEmptyStore(&store, {2006, 1, 2}, {2007, 12, 1}, kStocks);
-  for (int i = 0; i < kStocks; ++i)
-    testing::addWeekdayStock(&store, {1301 + i, u"銘柄", u"東証1部"}, i, i % 40 + 3);
-  QuietMessages m;
-  writeStoreFiles(&store, g_folder, StoreFormat::kBinary, store.firstDate, m);
-  clearStore(&store);
+  g_folder = bench::writeBenchStore({StoreFormat::kBinary}, 3);
+  g_out = bench::makeTempFolder();
 }
 
 int loadStored(PriceStore* store) {
@@ -60,17 +48,7 @@ int loadStored(PriceStore* store) {
   return loadPrices(store, req, env);
 }
 
-size_t plainRead() {
-  static std::vector<char> buf(1 << 16);
-  size_t total = 0;
-  for (const char* name : kFiles) {
-    int fd = open(joinPath(g_folder, name).c_str(), O_RDONLY);
-    ssize_t n;
-    while ((n = read(fd, buf.data(), buf.size())) > 0) total += static_cast<size_t>(n);
-    close(fd);
-  }
-  return total;
-}
+size_t plainRead() { return bench::plainRead(g_folder, {std::begin(kFiles), std::end(kFiles)}); }
 
 void BM_PlainRead(benchmark::State& state) {
   makeStoreOnce();
@@ -89,7 +67,7 @@ void BM_StoreLoad(benchmark::State& state) {
   makeStoreOnce();
   for (auto _ : state) {
     PriceStore store{};
-    if (loadStored(&store) != kStocks) state.SkipWithError("load failed");
+    if (loadStored(&store) != kBenchStocks) state.SkipWithError("load failed");
     state.PauseTiming();
     clearStore(&store);
     state.ResumeTiming();
@@ -156,6 +134,7 @@ int main(int argc, char** argv) {
   if (read + pass > 0)
     std::printf("  store load / (plain read + indicator pass alone)        = %.2f\n", load / (read + pass));
   benchmark::Shutdown();
-  std::string cmd = "rm -rf '" + g_folder + "' '" + g_out + "'";
-  return std::system(cmd.c_str()) == 0 ? 0 : 1;
+  candora::bench::removeFolder(g_folder);
+  candora::bench::removeFolder(g_out);
+  return 0;
 }

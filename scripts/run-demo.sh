@@ -13,20 +13,10 @@ bin=$here/build/bin
 export CANDORA_POWER_DRY_RUN=1
 mkdir -p "$demo"
 
-log=$(mktemp)
-"$bin/candora-sitesim" --port 0 --stocks "${DEMO_STOCKS:-4000}" >"$log" 2>&1 &
-sim=$!
-trap 'kill $sim 2>/dev/null || true; rm -f "$log"' EXIT
-url=""
-for _ in $(seq 1 100); do
-  url=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$log" || true)
-  [ -n "$url" ] && break
-  sleep 0.1
-done
-[ -n "$url" ] || { echo "candora-sitesim did not start" >&2; cat "$log" >&2; exit 1; }
-echo "simulated finance site at $url"
-export CANDORA_PRICE_HOST=$url CANDORA_RANKING_HOST=$url CANDORA_PROFILE_HOST=$url
-export no_proxy=127.0.0.1,localhost NO_PROXY=127.0.0.1,localhost
+. "$here/scripts/lib/sitesim.sh"
+start_sitesim "$bin" --stocks "${DEMO_STOCKS:-4000}"
+trap 'kill $SITESIM_PID 2>/dev/null || true' EXIT
+echo "simulated finance site at $SITESIM_URL"
 
 # First run: the whole market from the site. Later runs: the stored range
 # plus whatever days the site has beyond it.
