@@ -13,11 +13,11 @@ trap 'rm -rf "$XDG_DATA_HOME"' EXIT
 bash "$here/scripts/build.sh" plain
 (cd "$here/build" && ctest --output-on-failure -j 2)
 
-bash "$here/scripts/build.sh" asan
-(cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -j 2)
-
 bash "$here/scripts/build.sh" tsan test_analysis test_net test_plugin candora-sitesim cloudline proxyline
 for t in test_analysis test_net test_plugin; do
   TSAN_OPTIONS="halt_on_error=1 suppressions=$here/tests/tsan.supp" "$here/build-tsan/bin/$t" --gtest_brief=1
 done
+
+bash "$here/scripts/build.sh" asan
+(cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+   ctest --output-on-failure -j 2)
