@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,8 +22,18 @@ namespace {
 // indicator pass then write to memory that is already there.
 void* allocBlock(size_t bytes) {
   if (bytes == 0) bytes = 1;
-  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-  return p == MAP_FAILED ? nullptr : p;
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  // Huge pages first: populating a full store in 4 KiB pages costs more
+  // faults than reading it.
+  if (bytes >= (2u << 20)) madvise(p, bytes, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+  if (madvise(p, bytes, MADV_POPULATE_WRITE) != 0 && errno == ENOMEM) {
+    munmap(p, bytes);
+    return nullptr;
+  }
+#endif
+  return p;
 }
 
 void freeBlock(void* p, size_t bytes) {

@@ -106,7 +106,6 @@ int writeStoreFiles(const PriceStore* store, const std::string& folder, StoreFor
 
   std::vector<int32_t> quick(kCodeSlots, -1);
   std::vector<char> buf;
-  buf.reserve(1 << 16);
   const bool binary = format == StoreFormat::kBinary;
   for (int i = 0; i < store->stockCount; ++i) {
     const StockRecord* s = &store->stocks[i];
@@ -116,18 +115,19 @@ int writeStoreFiles(const PriceStore* store, const std::string& folder, StoreFor
     if (savedRange(s, firstDate, store->lastDate, &from, &to)) {
       const DailyBar* bars = savedBars(s);
       count = to - from + 1;
-      buf.clear();
+      // Sized once for the stock: a value line is at most 9 fields of 11 bytes plus CR LF.
+      const size_t most = static_cast<size_t>(count) * (binary ? kBinaryBarSize : 9 * 12 + 2);
+      if (buf.size() < most) buf.resize(most);
+      char* out = buf.data();
       for (int j = from; j <= to; ++j) {
-        size_t at = buf.size();
         if (binary) {
-          buf.resize(at + kBinaryBarSize);
-          packBinaryBar(bars[j], reinterpret_cast<unsigned char*>(buf.data() + at));
+          packBinaryBar(bars[j], reinterpret_cast<unsigned char*>(out));
+          out += kBinaryBarSize;
         } else {
-          buf.resize(at + 128);
-          buf.resize(at + formatValueLine(bars[j], buf.data() + at));
+          out += formatValueLine(bars[j], out);
         }
       }
-      if (!atomicWrite(&value, buf.data(), buf.size())) return fail(0);
+      if (!atomicWrite(&value, buf.data(), static_cast<size_t>(out - buf.data()))) return fail(0);
     }
     const int slot = codeSlot(s->code);
     if (slot >= 0) quick[slot] = static_cast<int32_t>(index.written);
