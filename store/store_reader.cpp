@@ -157,7 +157,8 @@ int splitValueLine(const char* line, int len, int32_t values[9]) {
   const __m128i commaByte = _mm_set1_epi8(',');
   const __m128i belowZero = _mm_set1_epi8('0' - 1);
   const __m128i aboveNine = _mm_set1_epi8('9' + 1);
-  for (int k = 0; k < 4; ++k) {
+  const int blocks = (len + 15) >> 4;
+  for (int k = 0; k < blocks; ++k) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16 * k));
     comma |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, commaByte))))
              << (16 * k);
