@@ -18,12 +18,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
   explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs)
       : pairs_(std::move(pairs)) {}
 
+  // With --benchmark_repetitions the medians are used; otherwise the single run.
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        seconds_[r.benchmark_name()] = r.GetAdjustedRealTime() *
-                                       benchmark::GetTimeUnitMultiplier(r.time_unit);
+    for (const Run& r : runs) {
+      const double secs = r.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(r.time_unit);
+      const std::string name = r.run_name.str();
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+        seconds_[name] = secs;
+        medians_[name] = true;
+      } else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !medians_[name]) {
+        seconds_[name] = secs;
+      }
+    }
   }
 
   void Finalize() override {
@@ -44,6 +51,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   std::vector<std::pair<std::string, std::string>> pairs_;
   std::map<std::string, double> seconds_;
+  std::map<std::string, bool> medians_;
 };
 
 }  // namespace candora::bench

@@ -99,6 +99,17 @@ inline uint64_t digitsValue8(const char* p, int n) {
   return x;
 }
 
+// The same for n (0-4) digits in 32 bits: most fields (dates, prices) are short.
+inline uint32_t digitsValue4(const char* p, int n) {
+  if (n <= 0) return 0;
+  uint32_t x;
+  std::memcpy(&x, p, 4);
+  x ^= 0x30303030u;
+  x <<= (4 - n) * 8;
+  x = ((x & 0x0f000f00u) >> 8) + (x & 0x000f000fu) * 10;
+  return ((x & 0x00ff0000u) >> 16) + (x & 0x000000ffu) * 100;
+}
+
 // Up to eight leading digits of p at once (p must have 8 readable bytes;
 // avail limits how many count). Returns how many digits were taken.
 inline int leadingDigits8(const char* p, int avail, uint64_t* value) {
@@ -176,7 +187,9 @@ int splitValueLine(const char* line, int len, int32_t values[9]) {
     const int n = end - start;
     if (count < 9) {
       uint64_t v;
-      if (n <= 8) {
+      if (n <= 4) {
+        v = digitsValue4(line + start, n);
+      } else if (n <= 8) {
         v = digitsValue8(line + start, n);
       } else {
         v = 0;  // past eight digits: one at a time (wrapping like atoi's overflow)
@@ -224,20 +237,32 @@ inline CalendarDay* lookupDay(const Reader& rd, int y, int m, int d) {
   return rd.dayByKey[static_cast<size_t>(k)];
 }
 
+// Where one stock's bars go while its records are read. The count lives
+// here, not in the record, so the hot loop keeps it in a register; finish()
+// writes it back.
+struct BarSink {
+  StockRecord* stock;
+  DailyBar* bars;
+  int count;
+  int capacity;
+  int prevKey = -1;
+  explicit BarSink(StockRecord* s, int cap) : stock(s), bars(s->bars), count(s->bar_count), capacity(cap) {}
+  void finish() { stock->bar_count = count; }
+};
+
 // Stores one bar unless it repeats the previous date; false ends the stock.
 // prices points at open, high, low, close, volume, adjusted.
-inline bool takeBar(Reader& rd, StockRecord* s, int y, int m, int d, const int32_t* prices,
-                    int* prevKey) {
+inline bool takeBar(const Reader& rd, BarSink* sink, int y, int m, int d, const int32_t* prices) {
   const int key = dateKey(y, m, d);
-  if (key == *prevKey) return true;  // duplicate date: the first one wins
+  if (key == sink->prevKey) return true;  // duplicate date: the first one wins
   CalendarDay* day = lookupDay(rd, y, m, d);
   if (!day) return false;
-  if (s->bar_count >= rd.store->dayCapacity) return false;  // no room: drop the rest
-  *prevKey = key;
+  if (sink->count >= sink->capacity) return false;  // no room: drop the rest
+  sink->prevKey = key;
   // Streaming stores: a full store is far larger than the caches, and the
   // bars are not read again until the preparation step, so fetching their
   // lines before overwriting them would only double the memory traffic.
-  long long* b = reinterpret_cast<long long*>(&s->bars[s->bar_count]);
+  long long* b = reinterpret_cast<long long*>(&sink->bars[sink->count]);
   long long words[3];
   std::memcpy(words, prices, sizeof words);
   double change = kNoChange;
@@ -248,7 +273,7 @@ inline bool takeBar(Reader& rd, StockRecord* s, int y, int m, int d, const int32
   __builtin_ia32_movnti64(b + 2, words[1]);
   __builtin_ia32_movnti64(b + 3, words[2]);
   __builtin_ia32_movnti64(b + 4, changeBits);
-  ++s->bar_count;
+  ++sink->count;
   return true;
 }
 
@@ -256,7 +281,8 @@ inline bool takeBar(Reader& rd, StockRecord* s, int y, int m, int d, const int32
 int readTextBars(Reader& rd, StockRecord* s, int64_t offset, int64_t count) {
   if (offset < 0 || count <= 0 || !seekReader(&rd.value, static_cast<off_t>(offset))) return 0;
   char scratch[kLineLimit + 1 + kReaderPadding] = {};
-  int prevKey = -1;
+  BarSink sink(s, rd.store->dayCapacity);
+  int rc = 0;
   for (int64_t i = 0; i < count; ++i) {
     const char* line;
     int len = readLineView(&rd.value, &line, scratch);
@@ -264,11 +290,13 @@ int readTextBars(Reader& rd, StockRecord* s, int64_t offset, int64_t count) {
     int32_t v[9] = {};
     if (splitValueLine(line, len, v) != 9) {
       rd.messages->show(fatalReadMessage(rd.folder), kCaptionError);
-      return kReadFatal;
+      rc = kReadFatal;
+      break;
     }
-    if (!takeBar(rd, s, v[0], v[1], v[2], v + 3, &prevKey)) break;
+    if (!takeBar(rd, &sink, v[0], v[1], v[2], v + 3)) break;
   }
-  return 0;
+  sink.finish();
+  return rc;
 }
 
 int32_t le32(const unsigned char* p) {
@@ -277,14 +305,14 @@ int32_t le32(const unsigned char* p) {
 }
 
 // One value.bin record into the stock; false ends the stock.
-inline bool takeBinaryBar(Reader& rd, StockRecord* s, const unsigned char* p, int* prevKey) {
+inline bool takeBinaryBar(const Reader& rd, BarSink* sink, const unsigned char* p) {
   const uint32_t date = static_cast<uint32_t>(le32(p));
   // The six prices are little-endian int32 like the host's (the writer
   // asserts it), so they are copied straight into the bar.
   int32_t prices[6];
   std::memcpy(prices, p + 4, sizeof prices);
-  return takeBar(rd, s, static_cast<int>(date & 0xFFFF), static_cast<int>((date >> 16) & 0xFF),
-                 static_cast<int>(date >> 24), prices, prevKey);
+  return takeBar(rd, sink, static_cast<int>(date & 0xFFFF), static_cast<int>((date >> 16) & 0xFF),
+                 static_cast<int>(date >> 24), prices);
 }
 
 void readBinaryBars(Reader& rd, StockRecord* s, int64_t offset, int64_t count) {
@@ -292,28 +320,30 @@ void readBinaryBars(Reader& rd, StockRecord* s, int64_t offset, int64_t count) {
   // Never more records than the file holds past offset.
   const int64_t inFile = (rd.value.fileSize - offset) / kBinaryBarSize;
   if (count > inFile) count = inFile;
-  int prevKey = -1;
+  BarSink sink(s, rd.store->dayCapacity);
   while (count > 0) {
     // Whole records straight from the window; one that straddles the
     // window's end is gathered into rec.
     const char* data;
     const size_t want = static_cast<size_t>(count) * kBinaryBarSize;
     const size_t got = peekBytes(&rd.value, &data, want);
-    if (got == 0) return;
+    if (got == 0) break;
     const size_t whole = got / kBinaryBarSize;
     if (whole == 0) {
       unsigned char rec[kBinaryBarSize];
-      if (readBytes(&rd.value, rec, kBinaryBarSize) < kBinaryBarSize) return;  // cut inside a record
-      if (!takeBinaryBar(rd, s, rec, &prevKey)) return;
+      if (readBytes(&rd.value, rec, kBinaryBarSize) < kBinaryBarSize) break;  // cut inside a record
+      if (!takeBinaryBar(rd, &sink, rec)) break;
       --count;
       continue;
     }
     const auto* p = reinterpret_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < whole; ++i)
-      if (!takeBinaryBar(rd, s, p + i * kBinaryBarSize, &prevKey)) return;
+    size_t i = 0;
+    while (i < whole && takeBinaryBar(rd, &sink, p + i * kBinaryBarSize)) ++i;
+    if (i < whole) break;
     skipBytes(&rd.value, whole * kBinaryBarSize);
     count -= static_cast<int64_t>(whole);
   }
+  sink.finish();
 }
 
 void reportUnknownCode(Reader& rd) {
