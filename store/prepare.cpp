@@ -51,25 +51,35 @@ int prepareStock(PriceStore* store, StockRecord* s) {
     dropped += s->bar_count - store->dayCapacity;
     s->bar_count = store->dayCapacity;
   }
-  // Every later step follows bar.day into the calendar: a bar without an
-  // entry there cannot be placed and is dropped.
+  // One pass over the bars (a full store does not fit in the caches): drop a
+  // bar whose day is not a calendar entry (every later step follows bar.day
+  // into the calendar), see whether the dates are already in order, add up
+  // the bodies and mark the trading days; none of these depend on the order.
   int kept = 0;
+  int prevKey = -1;
+  bool sorted = true;
+  double bodySum = 0;
   for (int i = 0; i < s->bar_count; ++i) {
-    if (!inCalendar(store->calendar, s->bars[i].day)) continue;
-    if (kept != i) s->bars[kept] = s->bars[i];
+    const DailyBar& b = s->bars[i];
+    if (!inCalendar(store->calendar, b.day)) continue;
+    const int key = barKey(b);
+    if (key < prevKey) sorted = false;
+    prevKey = key;
+    const int64_t body = static_cast<int64_t>(b.open) - b.close;
+    bodySum += static_cast<double>(body < 0 ? -body : body);
+    b.day->trading = 1;
+    if (kept != i) s->bars[kept] = b;
     ++kept;
   }
   dropped += s->bar_count - kept;
   s->bar_count = kept;
-
-  DailyBar* first = s->bars;
-  DailyBar* last = s->bars + s->bar_count;
-  const auto byKey = [](const DailyBar& a, const DailyBar& b) { return barKey(a) < barKey(b); };
-  if (!std::is_sorted(first, last, byKey)) std::stable_sort(first, last, byKey);
-
+  if (!sorted) {
+    const auto byKey = [](const DailyBar& a, const DailyBar& b) { return barKey(a) < barKey(b); };
+    std::stable_sort(s->bars, s->bars + s->bar_count, byKey);
+  }
   sortSplitsNewestFirst(&s->splits);
-  s->mean_body = meanBody(s->bars, s->bar_count);
-  for (int i = 0; i < s->bar_count; ++i) s->bars[i].day->trading = 1;
+  // The mean of abs(open - close), accumulated in double and truncated.
+  s->mean_body = kept > 0 ? static_cast<int32_t>(bodySum / kept) : 0;
   return dropped;
 }
 

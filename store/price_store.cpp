@@ -2,11 +2,16 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/event.h"
 #include "store/ptr_list.h"
+
+#include <thread>
+#include <vector>
 
 namespace candora {
 
@@ -24,16 +29,56 @@ void* allocBlock(size_t bytes) {
   if (bytes == 0) bytes = 1;
   void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) return nullptr;
-  // Huge pages first: populating a full store in 4 KiB pages costs more
-  // faults than reading it.
+  // Huge pages: populating a full store in 4 KiB pages costs more faults
+  // than reading it.
   if (bytes >= (2u << 20)) madvise(p, bytes, MADV_HUGEPAGE);
-#ifdef MADV_POPULATE_WRITE
-  if (madvise(p, bytes, MADV_POPULATE_WRITE) != 0 && errno == ENOMEM) {
-    munmap(p, bytes);
-    return nullptr;
-  }
-#endif
   return p;
+}
+
+struct BlockRange {
+  char* start;
+  size_t bytes;
+};
+
+// Backs every block with memory now, on all processors: a load learns here,
+// with the memory message, that the machine cannot hold the store (rather
+// than being killed on first touch under overcommit), and the kernel's
+// zeroing of a few hundred megabytes is shared out like the indicator pass.
+bool populateBlocks(const std::vector<BlockRange>& blocks) {
+#ifdef MADV_POPULATE_WRITE
+  size_t total = 0;
+  for (const BlockRange& b : blocks) total += b.bytes;
+  const size_t kHuge = size_t{2} << 20;
+  const int n = total >= 8 * kHuge ? processorCount() : 1;
+  const size_t share = (total / static_cast<size_t>(n) + kHuge - 1) / kHuge * kHuge;
+  std::atomic<bool> failed{false};
+  auto work = [&](size_t from, size_t to) {
+    size_t at = 0;  // offset of block b within the concatenated range
+    for (const BlockRange& b : blocks) {
+      const size_t lo = from > at ? from - at : 0;
+      const size_t hi = to - at < b.bytes ? to - at : b.bytes;
+      if (to > at && lo < b.bytes && lo < hi) {
+        // madvise wants a page-aligned start.
+        const size_t alignedLo = lo & ~(size_t{4095});
+        if (madvise(b.start + alignedLo, hi - alignedLo, MADV_POPULATE_WRITE) != 0 && errno == ENOMEM)
+          failed = true;
+      }
+      at += b.bytes;
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 1; t < n; ++t) {
+    const size_t from = share * static_cast<size_t>(t);
+    if (from >= total) break;
+    threads.emplace_back(work, from, from + share < total ? from + share : total);
+  }
+  work(0, share < total ? share : total);
+  for (std::thread& t : threads) t.join();
+  return !failed;
+#else
+  (void)blocks;
+  return true;
+#endif
 }
 
 void freeBlock(void* p, size_t bytes) {
@@ -90,6 +135,15 @@ bool allocateStore(PriceStore* store, int32_t calendarDays, int32_t expectedStoc
   store->alignedBarBlock = static_cast<DailyBar**>(allocBlock(sizeof(DailyBar*) * slots));
   store->alignedDayBlock = static_cast<CalendarDay**>(allocBlock(sizeof(CalendarDay*) * slots));
   ok = ok && store->alignedBarBlock && store->alignedDayBlock;
+  if (ok) {
+    std::vector<BlockRange> blocks = {
+        {reinterpret_cast<char*>(store->stocks), sizeof(StockRecord) * cap},
+        {reinterpret_cast<char*>(store->barBlock), sizeof(DailyBar) * slots},
+        {reinterpret_cast<char*>(store->alignedBarBlock), sizeof(DailyBar*) * slots},
+        {reinterpret_cast<char*>(store->alignedDayBlock), sizeof(CalendarDay*) * slots}};
+    for (float* b : store->seriesBlocks) blocks.push_back({reinterpret_cast<char*>(b), sizeof(float) * slots});
+    ok = populateBlocks(blocks);
+  }
   if (!ok) {
     freeBlocks(store);
     store->stockCapacity = 0;
