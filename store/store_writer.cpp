@@ -105,20 +105,24 @@ int writeStoreFiles(const PriceStore* store, const std::string& folder, StoreFor
   AtomicFile& len = files[3];
 
   std::vector<int32_t> quick(kCodeSlots, -1);
-  std::vector<char> buf;
+  // Values are gathered into large blocks so that the C library hands them
+  // to the kernel directly instead of copying them through its own buffer.
+  constexpr size_t kFlushAt = size_t{1} << 20;
+  std::vector<char> pending;
+  size_t pendingLen = 0;
   const bool binary = format == StoreFormat::kBinary;
   for (int i = 0; i < store->stockCount; ++i) {
     const StockRecord* s = &store->stocks[i];
-    const long long valueOffset = value.written;
+    const long long valueOffset = value.written + static_cast<long long>(pendingLen);
     int from = 0, to = -1;
     int count = 0;
     if (savedRange(s, firstDate, store->lastDate, &from, &to)) {
       const DailyBar* bars = savedBars(s);
       count = to - from + 1;
-      // Sized once for the stock: a value line is at most 9 fields of 11 bytes plus CR LF.
+      // A value line is at most 9 fields of 11 bytes plus CR LF.
       const size_t most = static_cast<size_t>(count) * (binary ? kBinaryBarSize : 9 * 12 + 2);
-      if (buf.size() < most) buf.resize(most);
-      char* out = buf.data();
+      if (pending.size() < pendingLen + most) pending.resize(pendingLen + most + kFlushAt);
+      char* out = pending.data() + pendingLen;
       for (int j = from; j <= to; ++j) {
         if (binary) {
           packBinaryBar(bars[j], reinterpret_cast<unsigned char*>(out));
@@ -127,12 +131,17 @@ int writeStoreFiles(const PriceStore* store, const std::string& folder, StoreFor
           out += formatValueLine(bars[j], out);
         }
       }
-      if (!atomicWrite(&value, buf.data(), static_cast<size_t>(out - buf.data()))) return fail(0);
+      pendingLen = static_cast<size_t>(out - pending.data());
+      if (pendingLen >= kFlushAt) {
+        if (!atomicWrite(&value, pending.data(), pendingLen)) return fail(0);
+        pendingLen = 0;
+      }
     }
     const int slot = codeSlot(s->code);
     if (slot >= 0) quick[slot] = static_cast<int32_t>(index.written);
     if (!atomicWriteLine(&index, indexLine(s->code, valueOffset, count, s))) return fail(1);
   }
+  if (pendingLen > 0 && !atomicWrite(&value, pending.data(), pendingLen)) return fail(0);
   if (!atomicWrite(&quickFile, quick.data(), quick.size() * sizeof(int32_t))) return fail(2);
   const CivilDate f = breakDown(firstDate), l = breakDown(store->lastDate);
   char lenLine[128];
