@@ -1,6 +1,11 @@
 #include "store/prepare.h"
 
+#include "platform/event.h"
+
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 #include <cstdlib>
 
 namespace candora {
@@ -67,7 +72,7 @@ int prepareStock(PriceStore* store, StockRecord* s) {
     prevKey = key;
     const int64_t body = static_cast<int64_t>(b.open) - b.close;
     bodySum += static_cast<double>(body < 0 ? -body : body);
-    b.day->trading = 1;
+    std::atomic_ref<int32_t>(b.day->trading).store(1, std::memory_order_relaxed);
     if (kept != i) s->bars[kept] = b;
     ++kept;
   }
@@ -86,7 +91,20 @@ int prepareStock(PriceStore* store, StockRecord* s) {
 void prepareStocks(PriceStore* store) {
   if (!store->stocks) return;
   const int count = std::min(store->stockCount, store->stockCapacity);
-  for (int i = 0; i < count; ++i) prepareStock(store, &store->stocks[i]);
+  // Stocks are independent, so a full market is shared out over the
+  // processors in contiguous ranges; the only shared writes are the trading
+  // flags, which are set (never cleared) atomically.
+  const int n = count >= 256 ? std::min(processorCount(), count / 128) : 1;
+  auto range = [store, count, n](int t) {
+    const int per = count / n;
+    const int first = t * per;
+    const int last = t == n - 1 ? count : first + per;
+    for (int i = first; i < last; ++i) prepareStock(store, &store->stocks[i]);
+  };
+  std::vector<std::thread> threads;
+  for (int t = 1; t < n; ++t) threads.emplace_back(range, t);
+  range(0);
+  for (std::thread& t : threads) t.join();
 }
 
 }  // namespace candora

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/store_fixture.h"
+#include "common/store_builder.h"
 
 namespace candora {
 namespace {
@@ -72,6 +73,37 @@ TEST(Prepare, DropsBarsItCannotPlace) {
   for (int i = 1; i < 6; ++i) s->bars[i] = s->bars[0];
   EXPECT_EQ(prepareStock(&t.store, s), 3);
   EXPECT_EQ(s->bar_count, 6);
+}
+
+}  // namespace
+}  // namespace candora
+
+namespace candora {
+namespace {
+
+// A full market is prepared on several threads; the result must be what the
+// stock-by-stock preparation gives.
+TEST(Prepare, ManyStocksOnThreadsMatchOneByOne) {
+  PriceStore a{}, b{};
+  for (PriceStore* st : {&a, &b}) {
+    ASSERT_TRUE(testing::makeEmptyStore(st, {2008, 1, 1}, {2008, 3, 31}, 400));
+    for (int i = 0; i < 400; ++i) {
+      StockRecord* s = testing::addWeekdayStock(st, {1000 + i, u"s", u"m"}, i, i % 7 + 2);
+      if (i % 3 == 0 && s->bar_count > 4) std::swap(s->bars[1], s->bars[3]);  // out of order
+    }
+  }
+  prepareStocks(&a);
+  for (int i = 0; i < b.stockCount; ++i) prepareStock(&b, &b.stocks[i]);
+  for (int i = 0; i < a.stockCount; ++i) {
+    const StockRecord& x = a.stocks[i];
+    const StockRecord& y = b.stocks[i];
+    ASSERT_EQ(x.bar_count, y.bar_count);
+    EXPECT_EQ(x.mean_body, y.mean_body);
+    for (int j = 0; j < x.bar_count; ++j) EXPECT_EQ(x.bars[j].day - a.calendar.days, y.bars[j].day - b.calendar.days);
+  }
+  for (int k = 0; k < a.calendar.count; ++k) EXPECT_EQ(a.calendar.days[k].trading, b.calendar.days[k].trading) << k;
+  clearStore(&a);
+  clearStore(&b);
 }
 
 }  // namespace
