@@ -2,6 +2,7 @@
 // sequential read of the same files' bytes.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,27 @@ size_t plainRead(const std::vector<std::string>& names) { return bench::plainRea
 void BM_PlainReadBinaryPair(benchmark::State& state) {
   makeStoreOnce();
   for (auto _ : state) benchmark::DoNotOptimize(plainRead({"len.csv", "index_bin.csv", "value.bin"}));
+}
+
+// The same bytes read whole into memory (a fresh buffer each time, as a
+// loader that keeps them would): the figure beside the cache-resident one.
+void BM_PlainReadBinaryIntoMemory(benchmark::State& state) {
+  makeStoreOnce();
+  for (auto _ : state) {
+    std::vector<std::string> files;
+    for (const char* name : {"len.csv", "index_bin.csv", "value.bin"}) {
+      const std::string path = joinPath(g_folder, name);
+      FILE* fp = std::fopen(path.c_str(), "rb");
+      if (!fp) continue;
+      std::fseek(fp, 0, SEEK_END);
+      std::string bytes(static_cast<size_t>(std::ftell(fp)), '\0');
+      std::fseek(fp, 0, SEEK_SET);
+      if (std::fread(bytes.data(), 1, bytes.size(), fp) != bytes.size()) state.SkipWithError("short read");
+      std::fclose(fp);
+      files.push_back(std::move(bytes));
+    }
+    benchmark::DoNotOptimize(files.data());
+  }
 }
 
 void BM_PlainReadTextPair(benchmark::State& state) {
@@ -56,6 +78,7 @@ void BM_ReadBinaryStore(benchmark::State& state) { readInto(state, StoreFormat::
 void BM_ReadTextStore(benchmark::State& state) { readInto(state, StoreFormat::kText); }
 
 BENCHMARK(BM_PlainReadBinaryPair)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainReadBinaryIntoMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadBinaryStore)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainReadTextPair)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadTextStore)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -65,6 +88,7 @@ BENCHMARK(BM_ReadTextStore)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   candora::bench::RatioReporter reporter({{"BM_ReadBinaryStore/real_time", "BM_PlainReadBinaryPair/real_time"},
+                                          {"BM_ReadBinaryStore/real_time", "BM_PlainReadBinaryIntoMemory/real_time"},
                                           {"BM_ReadTextStore/real_time", "BM_PlainReadTextPair/real_time"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
