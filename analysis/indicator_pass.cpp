@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <system_error>
-#include <thread>
 
 #include "analysis/averages.h"
 #include "analysis/day_change.h"
 #include "analysis/oscillators.h"
 #include "analysis/split_adjust.h"
+#include "platform/parallel.h"
 
 namespace candora {
 
@@ -97,17 +96,6 @@ StockOutcome runStockPass(PriceStore* store, const SeriesFrame& frame, int index
   return outcome;
 }
 
-void passRange(int count, int n, int t, int* first, int* last) {
-  if (n < 1 || t < 0 || t >= n || count <= 0) {
-    *first = 0;
-    *last = -1;
-    return;
-  }
-  const int per = count / n;
-  *first = t * per;
-  *last = t == n - 1 ? count - 1 : *first + per - 1;
-}
-
 int runIndicatorPass(PriceStore* store, int threads, const CalcHook* hooks, int hookCount,
                      Messages* messages) {
   if (!store->stocks) return 0;
@@ -118,24 +106,13 @@ int runIndicatorPass(PriceStore* store, int threads, const CalcHook* hooks, int 
   const SeriesFrame frame = seriesFrame(store);
 
   Worker workers[kMaxPassThreads];
-  std::thread pool[kMaxPassThreads];
-  bool started[kMaxPassThreads] = {};
   for (int t = 0; t < n; ++t) {
-    Worker& w = workers[t];
-    w = Worker{store, &frame, hooks, hookCount, 0, -1, {}, 0, 0, 0};
-    passRange(count, n, t, &w.first, &w.last);
-    if (w.first > w.last) continue;
-    try {
-      pool[t] = std::thread(runRange, &w);
-      started[t] = true;
-    } catch (const std::system_error&) {
-      // No thread to be had: this range runs on the calling thread below.
-    }
+    workers[t] = Worker{store, &frame, hooks, hookCount, 0, -1, {}, 0, 0, 0};
+    passRange(count, n, t, &workers[t].first, &workers[t].last);
   }
-  for (int t = 0; t < n; ++t)
-    if (!started[t] && workers[t].first <= workers[t].last) runRange(&workers[t]);
-  for (int t = 0; t < n; ++t)
-    if (started[t]) pool[t].join();
+  runOnThreads(n, [&workers](int t) {
+    if (workers[t].first <= workers[t].last) runRange(&workers[t]);
+  });
 
   int processed = 0, badCodes = 0, noMemory = 0;
   for (int t = 0; t < n; ++t) {

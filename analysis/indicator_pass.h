@@ -5,6 +5,7 @@
 #pragma once
 
 #include "analysis/aligned_series.h"
+#include "platform/parallel.h"
 #include "platform/ui.h"
 #include "store/prepare.h"
 #include "store/price_store.h"
@@ -24,8 +25,8 @@ void prepareStocks(PriceStore* store);
 // are not counted as processed.
 int runIndicatorPass(PriceStore* store, int threads, const CalcHook* hooks, int hookCount, Messages* messages);
 
-// The partition used: range of thread t of n for count stocks, as [first, last] inclusive; empty when first > last.
-void passRange(int count, int n, int t, int* first, int* last);
+// The partition is passRange of platform/parallel.h: thread t of n takes
+// count / n stocks in order, the last thread the remainder too.
 
 constexpr int kMaxPassThreads = 64;
 

@@ -1,11 +1,10 @@
 #include "store/prepare.h"
 
 #include "platform/event.h"
+#include "platform/parallel.h"
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
-#include <vector>
 #include <cstdlib>
 
 namespace candora {
@@ -38,15 +37,6 @@ void sortSplitsNewestFirst(PtrList* list) {
 
 }  // namespace
 
-int32_t meanBody(const DailyBar* bars, int count) {
-  if (count <= 0) return 0;
-  double sum = 0;
-  for (int i = 0; i < count; ++i) {
-    const int64_t d = static_cast<int64_t>(bars[i].open) - bars[i].close;
-    sum += static_cast<double>(d < 0 ? -d : d);
-  }
-  return static_cast<int32_t>(sum / count);
-}
 
 int prepareStock(PriceStore* store, StockRecord* s) {
   int dropped = 0;
@@ -95,16 +85,11 @@ void prepareStocks(PriceStore* store) {
   // processors in contiguous ranges; the only shared writes are the trading
   // flags, which are set (never cleared) atomically.
   const int n = count >= 256 ? std::min(processorCount(), count / 128) : 1;
-  auto range = [store, count, n](int t) {
-    const int per = count / n;
-    const int first = t * per;
-    const int last = t == n - 1 ? count : first + per;
-    for (int i = first; i < last; ++i) prepareStock(store, &store->stocks[i]);
-  };
-  std::vector<std::thread> threads;
-  for (int t = 1; t < n; ++t) threads.emplace_back(range, t);
-  range(0);
-  for (std::thread& t : threads) t.join();
+  runOnThreads(n, [store, count, n](int t) {
+    int first, last;
+    passRange(count, n, t, &first, &last);
+    for (int i = first; i <= last; ++i) prepareStock(store, &store->stocks[i]);
+  });
 }
 
 }  // namespace candora

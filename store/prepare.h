@@ -15,9 +15,6 @@ void prepareStocks(PriceStore* store);
 // The same for one stock. Returns the number of bars dropped.
 int prepareStock(PriceStore* store, StockRecord* s);
 
-// Mean of abs(open - close) over the bars, truncated; 0 without bars.
-int32_t meanBody(const DailyBar* bars, int count);
-
 // True when day is one of the calendar's entries.
 inline bool inCalendar(const MarketCalendar& cal, const CalendarDay* day) {
   return day && cal.days && day >= cal.days && day < cal.days + cal.count;

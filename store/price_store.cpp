@@ -8,9 +8,10 @@
 #include <cstring>
 
 #include "platform/event.h"
+#include "platform/parallel.h"
 #include "store/ptr_list.h"
 
-#include <thread>
+#include <algorithm>
 #include <vector>
 
 namespace candora {
@@ -48,32 +49,19 @@ bool populateBlocks(const std::vector<BlockRange>& blocks) {
 #ifdef MADV_POPULATE_WRITE
   size_t total = 0;
   for (const BlockRange& b : blocks) total += b.bytes;
-  const size_t kHuge = size_t{2} << 20;
-  const int n = total >= 8 * kHuge ? processorCount() : 1;
-  const size_t share = (total / static_cast<size_t>(n) + kHuge - 1) / kHuge * kHuge;
+  constexpr size_t kPage = 4096;
+  const int n = total >= (size_t{16} << 20) ? processorCount() : 1;
   std::atomic<bool> failed{false};
-  auto work = [&](size_t from, size_t to) {
-    size_t at = 0;  // offset of block b within the concatenated range
+  // Share t of every block, in whole pages.
+  runOnThreads(n, [&](int t) {
     for (const BlockRange& b : blocks) {
-      const size_t lo = from > at ? from - at : 0;
-      const size_t hi = to - at < b.bytes ? to - at : b.bytes;
-      if (to > at && lo < b.bytes && lo < hi) {
-        // madvise wants a page-aligned start.
-        const size_t alignedLo = lo & ~(size_t{4095});
-        if (madvise(b.start + alignedLo, hi - alignedLo, MADV_POPULATE_WRITE) != 0 && errno == ENOMEM)
-          failed = true;
-      }
-      at += b.bytes;
+      const size_t pages = (b.bytes + kPage - 1) / kPage;
+      const size_t from = pages * static_cast<size_t>(t) / static_cast<size_t>(n) * kPage;
+      const size_t to = std::min(b.bytes, pages * static_cast<size_t>(t + 1) / static_cast<size_t>(n) * kPage);
+      if (from < to && madvise(b.start + from, to - from, MADV_POPULATE_WRITE) != 0 && errno == ENOMEM)
+        failed = true;
     }
-  };
-  std::vector<std::thread> threads;
-  for (int t = 1; t < n; ++t) {
-    const size_t from = share * static_cast<size_t>(t);
-    if (from >= total) break;
-    threads.emplace_back(work, from, from + share < total ? from + share : total);
-  }
-  work(0, share < total ? share : total);
-  for (std::thread& t : threads) t.join();
+  });
   return !failed;
 #else
   (void)blocks;

@@ -200,7 +200,9 @@ TEST(IndicatorPass, HooksRunAfterTheBuiltInStepsAndTimersAdd) {
     const int want = i == 3 ? 0 : 1;
     EXPECT_EQ(first.calls[i], want) << i;
     EXPECT_EQ(second.calls[i], want) << i;
-    if (want) EXPECT_EQ(first.sawAligned[i], t.store.stocks[i].aligned_count) << i;
+    if (want) {
+      EXPECT_EQ(first.sawAligned[i], t.store.stocks[i].aligned_count) << i;
+    }
   }
   double total = 0;
   for (double ms : t.store.stats.stepMs) {
