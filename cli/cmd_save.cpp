@@ -7,6 +7,7 @@
 #include "cli/stored_store.h"
 #include "platform/data_folder.h"
 #include "store/save_store.h"
+#include "store/store_reader.h"
 
 namespace candora::cli {
 
@@ -17,9 +18,7 @@ int cmdSave(Context& ctx) {
   PriceStore store{};
   // The store is read in the format it was saved in; --text picks the format written.
   const StoreFormat format = hasFlag(ctx, "--text") ? StoreFormat::kText : StoreFormat::kBinary;
-  StoreFormat source = StoreFormat::kBinary;
-  if (!fileExists(joinPath(ctx.dataFolder, "index_bin.csv"))) source = StoreFormat::kText;
-  if (openStoredStore(ctx, source, &store, messages) < 0) return 1;
+  if (openStoredStore(ctx, storedFormat(ctx.dataFolder), &store, messages) < 0) return 1;
   SaveRequest req;
   req.first = store.firstDate;
   req.format = format;

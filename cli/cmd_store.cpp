@@ -5,7 +5,6 @@
 
 #include "cli/cli_ui.h"
 #include "cli/commands.h"
-#include "platform/data_folder.h"
 #include "store/len_file.h"
 #include "store/store_reader.h"
 
@@ -16,11 +15,7 @@ int cmdInfo(Context& ctx) {
   LenFile len;
   readLenFile(ctx.dataFolder, &len, messages);
   long long bars = 0;
-  StoreFormat format = StoreFormat::kBinary;
-  if (!fileExists(joinPath(ctx.dataFolder, "index_bin.csv")) &&
-      fileExists(joinPath(ctx.dataFolder, "index.csv")))
-    format = StoreFormat::kText;
-  int stocks = scanIndex(ctx.dataFolder, format, &bars);
+  int stocks = scanIndex(ctx.dataFolder, storedFormat(ctx.dataFolder), &bars);
   if (len.lines < 1 || stocks < 0) {
     std::fprintf(stderr, "%s: no store\n", ctx.dataFolder.c_str());
     return 1;

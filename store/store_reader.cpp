@@ -460,6 +460,13 @@ int readStore(PriceStore* store, const std::string& folder, StoreFormat format,
   return result < 0 ? result : store->stockCount;
 }
 
+StoreFormat storedFormat(const std::string& folder) {
+  if (!fileExists(joinPath(folder, storeFileNames(StoreFormat::kBinary).index)) &&
+      fileExists(joinPath(folder, storeFileNames(StoreFormat::kText).index)))
+    return StoreFormat::kText;
+  return StoreFormat::kBinary;
+}
+
 int scanIndex(const std::string& folder, StoreFormat format, long long* bars) {
   BufferedReader r;
   *bars = 0;

@@ -30,6 +30,10 @@ int readStore(PriceStore* store, const std::string& folder, StoreFormat format,
 int readStoreFromFolder(PriceStore* store, const std::string& folder, StoreFormat format,
                         const int32_t* codes, Messages& messages);
 
+// The pair a folder holds: binary when its index_bin.csv exists, else text
+// when index.csv does, else binary.
+StoreFormat storedFormat(const std::string& folder);
+
 // Counts the lines of the index file and the bars they claim (negative counts
 // as 0) without reading any values. Returns the stock count, or -1 when the
 // index cannot be opened.
