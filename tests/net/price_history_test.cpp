@@ -12,6 +12,7 @@
 #include "store/market_names.h"
 #include "store/price_store.h"
 #include "store/ptr_list.h"
+#include "common/store_builder.h"
 #include "tools/sitesim/market.h"
 
 namespace candora {
@@ -21,10 +22,7 @@ namespace {
 struct TestStore {
   PriceStore store{};
   TestStore(CivilDate first, CivilDate last, int stocks = 1) {
-    const StoreTime a = makeStoreTime(first.year, first.month, first.day);
-    const StoreTime b = makeStoreTime(last.year, last.month, last.day);
-    EXPECT_TRUE(allocateStore(&store, static_cast<int32_t>(dayNumber(b) - dayNumber(a) + 1), stocks));
-    EXPECT_TRUE(buildCalendar(&store, a, b));
+    EXPECT_TRUE(testing::makeEmptyStore(&store, first, last, stocks));
   }
   ~TestStore() { clearStore(&store); }
   StockRecord* target(int i = 0) { return &store.stocks[i]; }

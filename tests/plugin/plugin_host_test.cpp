@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "analysis/indicator_pass.h"
 #include "analysis/store_fixture.h"
+#include "common/recording_ui.h"
 #include "platform/codepage.h"
 #include "plugin/plugin_fixture.h"
 
@@ -17,20 +17,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RecordingMessages final : public Messages {
- public:
-  std::vector<std::pair<std::u16string, std::u16string>> shown;  // text, caption
-  Answer show(const std::u16string& text, const std::u16string& caption, Buttons) override {
-    shown.push_back({text, caption});
-    return Answer::kOk;
-  }
-};
+using testing::RecordingMessages;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+std::string readFile(const std::string& path) { return testing::readFileBytes(path); }
+
+// (text, caption) of every message shown.
+std::vector<std::pair<std::u16string, std::u16string>> shownPairs(const RecordingMessages& m) {
+  std::vector<std::pair<std::u16string, std::u16string>> out;
+  for (const auto& s : m.shown) out.push_back({s.text, s.caption});
+  return out;
 }
 
 // A program folder holding the built plug-ins, the refused kinds and a
@@ -79,7 +74,7 @@ TEST(PluginHost, DiscoveryChecksBindsAndActivates) {
     EXPECT_EQ(host.files[i].message, expected[i].message) << expected[i].name;
     if (!expected[i].message.empty()) wantShown.push_back({fromUtf8(expected[i].name), expected[i].message});
   }
-  EXPECT_EQ(messages.shown, wantShown) << "file name as text, message as caption; none for x.so";
+  EXPECT_EQ(shownPairs(messages), wantShown) << "file name as text, message as caption; none for x.so";
 
   ASSERT_EQ(host.all.size(), 1u);
   ASSERT_EQ(host.active.size(), 1u);
