@@ -14,7 +14,6 @@
 #include "bench/ratio_reporter.h"
 #include "platform/data_folder.h"
 #include "platform/event.h"
-#include "store/len_file.h"
 #include "store/load_pipeline.h"
 #include "store/save_store.h"
 #include "store/store_writer.h"
@@ -36,16 +35,7 @@ void makeStoreOnce() {
 
 int loadStored(PriceStore* store) {
   QuietMessages m;
-  LenFile len;
-  readLenFile(g_folder, &len, m);
-  LoadRequest req;
-  req.source = LoadSource::kDataFolder;
-  req.requestedFirst = req.storedFirst = len.first;
-  req.requestedLast = req.storedLast = len.last;
-  LoadEnv env;
-  env.messages = &m;
-  env.folder = g_folder;
-  return loadPrices(store, req, env);
+  return loadStoredFolder(store, g_folder, StoreFormat::kBinary, nullptr, m);
 }
 
 size_t plainRead() { return bench::plainRead(g_folder, {std::begin(kFiles), std::end(kFiles)}); }

@@ -6,6 +6,7 @@
 #include "cli/cli_ui.h"
 #include "cli/commands.h"
 #include "store/len_file.h"
+#include "store/load_pipeline.h"
 #include "store/store_reader.h"
 
 namespace candora::cli {
@@ -36,10 +37,10 @@ int cmdBars(Context& ctx) {
   StderrMessages messages;
   PriceStore store{};
   int32_t codes[2] = {static_cast<int32_t>(code), 0};
-  int n = readStoreFromFolder(&store, ctx.dataFolder, format, codes, messages);
+  int n = loadStoredFolder(&store, ctx.dataFolder, format, codes, messages);
   int rc = 0;
   if (n < 0) {
-    if (n == kReadNoRange) std::fprintf(stderr, "%s: no store\n", ctx.dataFolder.c_str());
+    if (n == kLoadNoStore) std::fprintf(stderr, "%s: no store\n", ctx.dataFolder.c_str());
     rc = 1;
   } else if (n == 0) {
     std::fprintf(stderr, "%ld: not in the store\n", code);

@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "platform/event.h"
+#include "store/len_file.h"
 #include "store/prepare.h"
 #include "store/store_reader.h"
 #include "store/store_writer.h"
@@ -155,6 +156,28 @@ int loadPrices(PriceStore* store, const LoadRequest& req, LoadEnv& env) {
   store->stats.indicatorSeconds += secondsSince(t0);
   closeProgress(env);
   return store->stockCount;
+}
+
+int loadStoredFolder(PriceStore* store, const std::string& folder, StoreFormat format,
+                     const int32_t* codes, Messages& messages, LoadHooks* hooks) {
+  LenFile len;
+  readLenFile(folder, &len, messages);
+  if (len.lines < 1) return kLoadNoStore;
+  LoadRequest req;
+  req.codes = codes;
+  req.source = LoadSource::kDataFolder;
+  req.requestedFirst = req.storedFirst = len.first;
+  req.requestedLast = req.storedLast = len.last;
+  req.format = format;
+  if (codes) {
+    req.expectedCount = 0;
+    for (const int32_t* c = codes; *c; ++c) ++req.expectedCount;
+  }
+  LoadEnv env;
+  env.messages = &messages;
+  env.folder = folder;
+  env.hooks = hooks;
+  return loadPrices(store, req, env);
 }
 
 }  // namespace candora

@@ -63,10 +63,17 @@ struct LoadEnv {
 // Result codes beyond a stock count (>= 1) and 0 (nothing loaded).
 constexpr int kLoadDownloadFailed = -1;
 constexpr int kLoadFatal = -2;  // a damaged value file: the program must end
+constexpr int kLoadNoStore = -3;  // len.csv gives no stored range
 
 // Runs the load on an empty store. Returns the number of stocks now in the
 // store, 0 when nothing was loaded, kLoadDownloadFailed or kLoadFatal.
 int loadPrices(PriceStore* store, const LoadRequest& request, LoadEnv& env);
+
+// A load of folder's stored range from its own files, nothing fetched: what
+// the companion's commands and the tests look at stored prices with. codes as
+// for LoadRequest. Returns loadPrices's result, or kLoadNoStore.
+int loadStoredFolder(PriceStore* store, const std::string& folder, StoreFormat format,
+                     const int32_t* codes, Messages& messages, LoadHooks* hooks = nullptr);
 
 // The range a load covers: the requested range for the internet, else the
 // union of the requested and the stored ranges.

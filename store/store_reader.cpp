@@ -10,7 +10,6 @@
 #include "platform/codepage.h"
 #include "platform/data_folder.h"
 #include "store/index_codes.h"
-#include "store/len_file.h"
 #include "store/market_names.h"
 #include "store/value_reader.h"
 
@@ -489,26 +488,5 @@ int scanIndex(const std::string& folder, StoreFormat format, long long* bars) {
   return stocks;
 }
 
-int readStoreFromFolder(PriceStore* store, const std::string& folder, StoreFormat format,
-                        const int32_t* codes, Messages& messages) {
-  LenFile len;
-  readLenFile(folder, &len, messages);
-  if (len.lines < 1) return kReadNoRange;
-  int expected = kFullMarketStocks;
-  if (codes) {
-    expected = 0;
-    for (const int32_t* c = codes; *c; ++c) ++expected;
-  }
-  const int64_t span = dayNumber(len.last) - dayNumber(len.first) + 1;
-  if (span < 1 || span > 200 * 366) return kReadNoRange;
-  const int32_t days = static_cast<int32_t>(span);
-  if (!allocateStore(store, days, expected) ||
-      !buildCalendar(store, len.first, len.last)) {
-    clearStore(store);
-    messages.show(u"株価を読み込むためのメモリが足りません。", kCaptionError);
-    return kReadNoMemory;
-  }
-  return readStore(store, folder, format, codes, messages);
-}
 
 }  // namespace candora

@@ -14,8 +14,6 @@ namespace candora {
 constexpr int kReadOpenError = -1;  // a file could not be opened (message shown)
 constexpr int kReadFatal = -2;      // a value line with a wrong field count (message shown);
                                     // the caller ends the program
-constexpr int kReadNoRange = -3;    // len.csv gave no stored range
-constexpr int kReadNoMemory = -4;   // the store could not be allocated (message shown)
 
 // Reads the stocks of the store in folder into store (allocated, calendar
 // built). codes is a zero-terminated list or nullptr for every stock in index
@@ -23,12 +21,6 @@ constexpr int kReadNoMemory = -4;   // the store could not be allocated (message
 // the stock capacity is read; each stock keeps at most its day capacity.
 int readStore(PriceStore* store, const std::string& folder, StoreFormat format,
               const int32_t* codes, Messages& messages, Progress* progress = nullptr);
-
-// What the companion and tests use for a plain look at a stored folder:
-// len.csv's range, a store allocated for it (the code count, else 5500
-// stocks), the calendar, and readStore.
-int readStoreFromFolder(PriceStore* store, const std::string& folder, StoreFormat format,
-                        const int32_t* codes, Messages& messages);
 
 // The pair a folder holds: binary when its index_bin.csv exists, else text
 // when index.csv does, else binary.

@@ -12,7 +12,7 @@
 #include "platform/data_folder.h"
 #include "store/len_file.h"
 #include "store/ptr_list.h"
-#include "store/store_reader.h"
+#include "store/load_pipeline.h"
 
 namespace candora {
 namespace {
@@ -44,7 +44,7 @@ TEST_F(StoreWriterTest, RoundTripsAreByteIdentical) {
     TempFolder a, b;
     ASSERT_EQ(writeStoreFiles(&store, a.path(), f, store.firstDate, messages), 0);
     PriceStore back{};
-    ASSERT_EQ(readStoreFromFolder(&back, a.path(), f, nullptr, messages), 3);
+    ASSERT_EQ(loadStoredFolder(&back, a.path(), f, nullptr, messages), 3);
     for (int i = 0; i < 3; ++i) {
       const StockRecord& x = store.stocks[i];
       const StockRecord& y = back.stocks[i];
@@ -159,7 +159,7 @@ TEST_F(StoreWriterTest, AFailedSaveLeavesThePreviousStoreWhole) {
       EXPECT_EQ(readFileBytes(dir.file(kStoreFiles[k])), before[k]) << step << " " << kStoreFiles[k];
     for (const char* name : kStoreFiles) EXPECT_FALSE(fileExists(dir.file(std::string(name) + ".tmp")));
     PriceStore back{};
-    EXPECT_EQ(readStoreFromFolder(&back, dir.path(), StoreFormat::kBinary, nullptr, messages), 3);
+    EXPECT_EQ(loadStoredFolder(&back, dir.path(), StoreFormat::kBinary, nullptr, messages), 3);
     clearStore(&back);
   }
 }
