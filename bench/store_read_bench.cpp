@@ -1,5 +1,6 @@
 // Reading a full-market store (5,500 stocks x 500 bars) against a plain
-// sequential read of the same files' bytes.
+// sequential read of the same files' bytes, on every processor (as the
+// program reads) and on one.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -54,7 +55,8 @@ void BM_PlainReadTextPair(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(plainRead({"len.csv", "index.csv", "value.csv"}));
 }
 
-void readInto(benchmark::State& state, StoreFormat format) {
+// threads 0 reads on every processor, as the program does.
+void readInto(benchmark::State& state, StoreFormat format, int threads) {
   makeStoreOnce();
   bench::QuietMessages m;
   long long bars = 0;
@@ -64,7 +66,7 @@ void readInto(benchmark::State& state, StoreFormat format) {
     PriceStore store{};
     testing::makeEmptyStore(&store, bench::kBenchFirst, bench::kBenchLast, kBenchStocks);
     state.ResumeTiming();
-    int n = readStore(&store, g_folder, format, nullptr, m);
+    int n = readStore(&store, g_folder, format, nullptr, m, nullptr, threads);
     if (n != kBenchStocks) state.SkipWithError("read failed");
     for (int i = 0; i < store.stockCount; ++i) bars += store.stocks[i].bar_count;
     state.PauseTiming();
@@ -74,14 +76,18 @@ void readInto(benchmark::State& state, StoreFormat format) {
   state.counters["bars/s"] = benchmark::Counter(static_cast<double>(bars), benchmark::Counter::kIsRate);
 }
 
-void BM_ReadBinaryStore(benchmark::State& state) { readInto(state, StoreFormat::kBinary); }
-void BM_ReadTextStore(benchmark::State& state) { readInto(state, StoreFormat::kText); }
+void BM_ReadBinaryStore(benchmark::State& state) { readInto(state, StoreFormat::kBinary, 0); }
+void BM_ReadBinaryStoreOneThread(benchmark::State& state) { readInto(state, StoreFormat::kBinary, 1); }
+void BM_ReadTextStore(benchmark::State& state) { readInto(state, StoreFormat::kText, 0); }
+void BM_ReadTextStoreOneThread(benchmark::State& state) { readInto(state, StoreFormat::kText, 1); }
 
 BENCHMARK(BM_PlainReadBinaryPair)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainReadBinaryIntoMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadBinaryStore)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadBinaryStoreOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainReadTextPair)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadTextStore)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadTextStoreOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -89,7 +95,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   candora::bench::RatioReporter reporter({{"BM_ReadBinaryStore/real_time", "BM_PlainReadBinaryPair/real_time"},
                                           {"BM_ReadBinaryStore/real_time", "BM_PlainReadBinaryIntoMemory/real_time"},
-                                          {"BM_ReadTextStore/real_time", "BM_PlainReadTextPair/real_time"}});
+                                          {"BM_ReadBinaryStoreOneThread/real_time", "BM_PlainReadBinaryPair/real_time"},
+                                          {"BM_ReadTextStore/real_time", "BM_PlainReadTextPair/real_time"},
+                                          {"BM_ReadTextStoreOneThread/real_time", "BM_PlainReadTextPair/real_time"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   if (!g_folder.empty()) candora::bench::removeFolder(g_folder);

@@ -2,6 +2,7 @@
 
 #include <emmintrin.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -9,6 +10,8 @@
 
 #include "platform/codepage.h"
 #include "platform/data_folder.h"
+#include "platform/event.h"
+#include "platform/parallel.h"
 #include "store/index_codes.h"
 #include "store/market_names.h"
 #include "store/value_reader.h"
@@ -29,30 +32,27 @@ int64_t leadingInt(std::string_view s) {
   return neg ? -v : v;
 }
 
+// The fields of one index line; name and market still in code page 932.
 struct IndexLine {
   int64_t code = 0;
   int64_t offset = 0;
   int64_t count = 0;
-  std::u16string name;
-  std::u16string market;
+  std::string_view name;
+  std::string_view market;
 };
 
-void parseIndexLine(std::string_view bytes, IndexLine* out) {
+IndexLine parseIndexLine(std::string_view bytes) {
   std::string_view field[5];
   size_t start = 0;
   for (int k = 0; k < 5; ++k) {
     if (start > bytes.size()) break;
-    size_t comma = k < 4 ? bytes.find(',', start) : bytes.find(',', start);
+    size_t comma = bytes.find(',', start);
     size_t end = comma == std::string_view::npos ? bytes.size() : comma;
     field[k] = bytes.substr(start, end - start);
     start = end + 1;
     if (comma == std::string_view::npos) break;
   }
-  out->code = leadingInt(field[0]);
-  out->offset = leadingInt(field[1]);
-  out->count = leadingInt(field[2]);
-  out->name = fromCodePage(kCp932, field[3]);
-  out->market = fromCodePage(kCp932, field[4]);
+  return {leadingInt(field[0]), leadingInt(field[1]), leadingInt(field[2]), field[3], field[4]};
 }
 
 // Splits a value.csv line at commas outside double quotes into at most 10
@@ -203,13 +203,10 @@ int splitValueLine(const char* line, int len, int32_t values[9]) {
   return count;
 }
 
+// What every reading thread shares; none of it changes while they run.
 struct Reader {
   PriceStore* store;
-  std::string folder;
   StoreFormat format;
-  Messages* messages;
-  BufferedReader index;
-  BufferedReader value;
   // Calendar entry by date key - firstKey: every bar needs its day, and the
   // keys of a calendar span few enough slots for a flat table.
   std::vector<CalendarDay*> dayByKey;
@@ -276,19 +273,18 @@ inline bool takeBar(const Reader& rd, BarSink* sink, int y, int m, int d, const 
   return true;
 }
 
-// Returns 0, or kReadFatal after showing the fatal message.
-int readTextBars(Reader& rd, StockRecord* s, int64_t offset, int64_t count) {
-  if (offset < 0 || count <= 0 || !seekReader(&rd.value, static_cast<off_t>(offset))) return 0;
+// Returns 0, or kReadFatal for a value line with the wrong field count.
+int readTextBars(const Reader& rd, BufferedReader* value, StockRecord* s, int64_t offset, int64_t count) {
+  if (offset < 0 || count <= 0 || !seekReader(value, static_cast<off_t>(offset))) return 0;
   char scratch[kLineLimit + 1 + kReaderPadding] = {};
   BarSink sink(s, rd.store->dayCapacity);
   int rc = 0;
   for (int64_t i = 0; i < count; ++i) {
     const char* line;
-    int len = readLineView(&rd.value, &line, scratch);
+    int len = readLineView(value, &line, scratch);
     if (len < 0) break;  // value file ends early: keep what was read
     int32_t v[9] = {};
     if (splitValueLine(line, len, v) != 9) {
-      rd.messages->show(fatalReadMessage(rd.folder), kCaptionError);
       rc = kReadFatal;
       break;
     }
@@ -314,10 +310,10 @@ inline bool takeBinaryBar(const Reader& rd, BarSink* sink, const unsigned char* 
                  static_cast<int>(date >> 24), prices);
 }
 
-void readBinaryBars(Reader& rd, StockRecord* s, int64_t offset, int64_t count) {
-  if (offset < 0 || count <= 0 || !seekReader(&rd.value, static_cast<off_t>(offset))) return;
+void readBinaryBars(const Reader& rd, BufferedReader* value, StockRecord* s, int64_t offset, int64_t count) {
+  if (offset < 0 || count <= 0 || !seekReader(value, static_cast<off_t>(offset))) return;
   // Never more records than the file holds past offset.
-  const int64_t inFile = (rd.value.fileSize - offset) / kBinaryBarSize;
+  const int64_t inFile = (value->fileSize - offset) / kBinaryBarSize;
   if (count > inFile) count = inFile;
   BarSink sink(s, rd.store->dayCapacity);
   while (count > 0) {
@@ -325,12 +321,12 @@ void readBinaryBars(Reader& rd, StockRecord* s, int64_t offset, int64_t count) {
     // window's end is gathered into rec.
     const char* data;
     const size_t want = static_cast<size_t>(count) * kBinaryBarSize;
-    const size_t got = peekBytes(&rd.value, &data, want);
+    const size_t got = peekBytes(value, &data, want);
     if (got == 0) break;
     const size_t whole = got / kBinaryBarSize;
     if (whole == 0) {
       unsigned char rec[kBinaryBarSize];
-      if (readBytes(&rd.value, rec, kBinaryBarSize) < kBinaryBarSize) break;  // cut inside a record
+      if (readBytes(value, rec, kBinaryBarSize) < kBinaryBarSize) break;  // cut inside a record
       if (!takeBinaryBar(rd, &sink, rec)) break;
       --count;
       continue;
@@ -339,50 +335,115 @@ void readBinaryBars(Reader& rd, StockRecord* s, int64_t offset, int64_t count) {
     size_t i = 0;
     while (i < whole && takeBinaryBar(rd, &sink, p + i * kBinaryBarSize)) ++i;
     if (i < whole) break;
-    skipBytes(&rd.value, whole * kBinaryBarSize);
+    skipBytes(value, whole * kBinaryBarSize);
     count -= static_cast<int64_t>(whole);
   }
   sink.finish();
 }
 
-void reportUnknownCode(Reader& rd) {
-  rd.messages->show(u"銘柄コードファイルに存在しない証券コードが見つかりました。", kCaptionError);
+void reportUnknownCode(Messages& messages) {
+  messages.show(u"銘柄コードファイルに存在しない証券コードが見つかりました。", kCaptionError);
 }
 
-// Reads the index line at the reader's position and the stock's bars into the
-// next record. Returns 1 when a stock was added, 0 when the line was skipped,
-// -1 at end of index, kReadFatal.
-int readOneStock(Reader& rd) {
+// The index lines of the stocks to read, gathered before any value is read
+// so that the stocks can be shared out among threads. The lines' bytes live
+// in one buffer; a stock's place in the store is its place in the list.
+struct IndexList {
+  std::string bytes;
+  std::vector<std::pair<uint32_t, uint32_t>> lines;  // (start, length) in bytes
+};
+
+// Takes the index line at the reader's position into list. Returns 1 when it
+// names a stock to read, 0 when it was skipped, -1 at end of index.
+int takeIndexLine(BufferedReader* index, Messages& messages, IndexList* list) {
   char line[kLineLimit + 1];
-  int len = readLine(&rd.index, line);
+  int len = readLine(index, line);
   if (len < 0) return -1;
   if (len == kLineLimit) {  // overlong line: its tail is not another stock
     char rest[kLineLimit + 1];
     int more;
     do {
-      more = readLine(&rd.index, rest);
+      more = readLine(index, rest);
     } while (more == kLineLimit);
   }
   if (len == 0) return 0;
-  IndexLine il;
-  parseIndexLine(std::string_view(line, static_cast<size_t>(len)), &il);
+  const IndexLine il = parseIndexLine(std::string_view(line, static_cast<size_t>(len)));
   if (il.code > 9999 && codeSlot(static_cast<int32_t>(il.code)) < 0) {
-    reportUnknownCode(rd);
+    reportUnknownCode(messages);
     return 0;
   }
-  PriceStore* store = rd.store;
-  StockRecord* s = &store->stocks[store->stockCount];
+  list->lines.emplace_back(static_cast<uint32_t>(list->bytes.size()), static_cast<uint32_t>(len));
+  list->bytes.append(line, static_cast<size_t>(len));
+  return 1;
+}
+
+// Fills record s from one index line and the stock's bars. Returns 0 or kReadFatal.
+int readStock(const Reader& rd, BufferedReader* value, StockRecord* s, std::string_view line) {
+  const IndexLine il = parseIndexLine(line);
   resetStockRecord(s);
   s->code = (il.code < 0 || il.code > INT32_MAX) ? 0 : static_cast<int32_t>(il.code);
-  setStockName(s, il.name);
-  s->market = internMarketName(il.market);
-  if (rd.format == StoreFormat::kText) {
-    if (readTextBars(rd, s, il.offset, il.count) == kReadFatal) return kReadFatal;
-  } else {
-    readBinaryBars(rd, s, il.offset, il.count);
+  setStockName(s, fromCodePage(kCp932, il.name));
+  s->market = internMarketName(fromCodePage(kCp932, il.market));
+  if (rd.format == StoreFormat::kText) return readTextBars(rd, value, s, il.offset, il.count);
+  readBinaryBars(rd, value, s, il.offset, il.count);
+  return 0;
+}
+
+// Stocks are handed out in runs of this many, in index order, so each thread
+// reads the value file forward through its run.
+constexpr int kStocksPerRun = 32;
+
+// Reads the listed stocks into the records from first on with up to threads
+// threads. Returns how many stocks were read before the first fatal one (all
+// of them when none was); records from there on are left reset.
+int readListedStocks(const Reader& rd, const IndexList& list, BufferedReader* value, const std::string& valuePath,
+                     int first, int threads, Progress* progress) {
+  const int n = static_cast<int>(list.lines.size());
+  const int runs = (n + kStocksPerRun - 1) / kStocksPerRun;
+  if (threads > runs) threads = runs;
+  if (threads < 1) threads = 1;
+  std::atomic<int> nextRun{0};
+  std::atomic<int> firstFatal{n};
+  std::atomic<int> done{0};
+  int reported = 0;
+  runOnThreads(threads, [&](int t) {
+    // Thread 0 uses the caller's reader; the others open their own and
+    // simply take no share when they cannot.
+    BufferedReader own;
+    BufferedReader* r = value;
+    if (t > 0) {
+      if (!openReader(&own, valuePath)) return;
+      r = &own;
+    }
+    for (int run; (run = nextRun.fetch_add(1)) < runs;) {
+      const int from = run * kStocksPerRun;
+      if (from > firstFatal.load()) break;
+      const int to = from + kStocksPerRun < n ? from + kStocksPerRun : n;
+      int i = from;
+      for (; i < to; ++i) {
+        const auto [at, len] = list.lines[static_cast<size_t>(i)];
+        if (readStock(rd, r, &rd.store->stocks[first + i], std::string_view(list.bytes).substr(at, len)) ==
+            kReadFatal) {
+          for (int seen = firstFatal.load(); i < seen && !firstFatal.compare_exchange_weak(seen, i);) {
+          }
+          break;
+        }
+      }
+      done.fetch_add(i - from);
+      // Progress belongs to the calling thread.
+      if (t == 0 && progress) {
+        for (const int now = done.load(); reported < now; ++reported) progress->step();
+      }
+    }
+    __builtin_ia32_sfence();  // this thread's streamed bars are out before the join
+    if (t > 0) closeReader(&own);
+  });
+  const int read = firstFatal.load();
+  for (int i = read; i < n; ++i) resetStockRecord(&rd.store->stocks[first + i]);
+  if (progress) {
+    for (; reported < read; ++reported) progress->step();
   }
-  ++store->stockCount;
-  return 1;
+  return read;
 }
 
 bool readQuickTable(const std::string& path, std::vector<int32_t>* table) {
@@ -407,31 +468,32 @@ std::u16string fatalReadMessage(const std::string& folder) {
 }
 
 int readStore(PriceStore* store, const std::string& folder, StoreFormat format,
-              const int32_t* codes, Messages& messages, Progress* progress) {
+              const int32_t* codes, Messages& messages, Progress* progress, int threads) {
   const StoreFileNames names = storeFileNames(format);
-  Reader rd{store, folder, format, &messages, {}, {}, {}, 0};
+  Reader rd{store, format, {}, 0};
   buildDayTable(rd);
   const std::string indexPath = joinPath(folder, names.index);
   const std::string valuePath = joinPath(folder, names.value);
+  BufferedReader index, value;
   auto openError = [&](const std::string& path, const char16_t* textName) {
     if (format == StoreFormat::kText)
       messages.show(std::u16string(textName) + u"が開けません\n", kCaptionError);
     else
       messages.show(fromUtf8(path) + u"が開けません\n", kCaptionError);
-    closeReader(&rd.index);
-    closeReader(&rd.value);
+    closeReader(&index);
+    closeReader(&value);
     return kReadOpenError;
   };
-  if (!openReader(&rd.index, indexPath)) return openError(indexPath, u"index.csv");
-  if (!openReader(&rd.value, valuePath)) return openError(valuePath, u"value.csv");
+  if (!openReader(&index, indexPath)) return openError(indexPath, u"index.csv");
+  if (!openReader(&value, valuePath)) return openError(valuePath, u"value.csv");
 
+  // The index first, in order (its messages come in file order), then the
+  // stocks' values on all threads.
+  const int room = store->stockCapacity - store->stockCount;
+  IndexList list;
   int result = 0;
   if (!codes) {
-    while (store->stockCount < store->stockCapacity) {
-      int r = readOneStock(rd);
-      if (r == -1) break;
-      if (r == kReadFatal) { result = kReadFatal; break; }
-      if (progress && r == 1) progress->step();
+    while (static_cast<int>(list.lines.size()) < room && takeIndexLine(&index, messages, &list) >= 0) {
     }
   } else {
     std::vector<int32_t> quick;
@@ -440,22 +502,26 @@ int readStore(PriceStore* store, const std::string& folder, StoreFormat format,
       messages.show(fromUtf8(quickPath) + u" open error", kCaptionError);
       result = kReadOpenError;
     } else {
-      for (const int32_t* c = codes; *c && store->stockCount < store->stockCapacity; ++c) {
+      for (const int32_t* c = codes; *c && static_cast<int>(list.lines.size()) < room; ++c) {
         const int slot = codeSlot(*c);
         if (slot < 0) {
-          reportUnknownCode(rd);
+          reportUnknownCode(messages);
           continue;
         }
-        if (quick[slot] < 0 || !seekReader(&rd.index, quick[slot])) continue;
-        int r = readOneStock(rd);
-        if (r == kReadFatal) { result = kReadFatal; break; }
-        if (progress && r == 1) progress->step();
+        if (quick[slot] < 0 || !seekReader(&index, quick[slot])) continue;
+        takeIndexLine(&index, messages, &list);
       }
     }
   }
-  __builtin_ia32_sfence();  // the streamed bars are visible before anyone reads them
-  closeReader(&rd.index);
-  closeReader(&rd.value);
+  closeReader(&index);
+  if (threads <= 0) threads = processorCount();
+  const int read = readListedStocks(rd, list, &value, valuePath, store->stockCount, threads, progress);
+  store->stockCount += read;
+  closeReader(&value);
+  if (read < static_cast<int>(list.lines.size())) {
+    messages.show(fatalReadMessage(folder), kCaptionError);
+    return kReadFatal;
+  }
   return result < 0 ? result : store->stockCount;
 }
 
@@ -477,8 +543,7 @@ int scanIndex(const std::string& folder, StoreFormat format, long long* bars) {
   while ((len = readLine(&r, line)) >= 0) {
     const bool cut = len == kLineLimit;
     if (!continuation && len > 0) {
-      IndexLine il;
-      parseIndexLine(std::string_view(line, static_cast<size_t>(len)), &il);
+      const IndexLine il = parseIndexLine(std::string_view(line, static_cast<size_t>(len)));
       ++stocks;
       if (il.count > 0) *bars += il.count;
     }

@@ -19,8 +19,12 @@ constexpr int kReadFatal = -2;      // a value line with a wrong field count (me
 // built). codes is a zero-terminated list or nullptr for every stock in index
 // order. Returns the number of stocks read or a negative result above. At most
 // the stock capacity is read; each stock keeps at most its day capacity.
+// The index is read first; the stocks' values are then read on threads
+// threads (0: one per processor), each stock into its place in index order.
+// Messages and progress steps come from the calling thread only.
 int readStore(PriceStore* store, const std::string& folder, StoreFormat format,
-              const int32_t* codes, Messages& messages, Progress* progress = nullptr);
+              const int32_t* codes, Messages& messages, Progress* progress = nullptr,
+              int threads = 0);
 
 // The pair a folder holds: binary when its index_bin.csv exists, else text
 // when index.csv does, else binary.

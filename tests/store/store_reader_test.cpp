@@ -9,11 +9,14 @@
 #include "common/store_builder.h"
 #include "platform/codepage.h"
 #include "store/index_codes.h"
+#include "store/store_writer.h"
 
 namespace candora {
 namespace {
 
+using testing::addWeekdayStock;
 using testing::makeEmptyStore;
+using testing::RecordingProgress;
 using testing::RecordingMessages;
 using testing::TempFolder;
 using testing::writeFileBytes;
@@ -200,6 +203,82 @@ TEST_F(StoreReaderTest, MissingFilesAreReportedWithTheirNames) {
   const int32_t codes[] = {1301, 0};
   EXPECT_EQ(read(StoreFormat::kBinary, codes), kReadOpenError);
   EXPECT_TRUE(messages.sawText(fromUtf8(dir.file("quick_bin.bin")) + u" open error"));
+}
+
+// Stocks are shared out among threads in runs; a store of several runs
+// must come back the same whichever thread read which stock.
+class StoreReaderThreadsTest : public ::testing::Test {
+ protected:
+  static constexpr int kStocks = 150;
+  void SetUp() override {
+    PriceStore source{};
+    ASSERT_TRUE(makeEmptyStore(&source, {2008, 1, 1}, {2008, 3, 31}, kStocks));
+    for (int i = 0; i < kStocks; ++i)
+      addWeekdayStock(&source, {1301 + i, u"銘柄" + fromUtf8(std::to_string(i)), i % 2 ? u"東証1部" : u"東証2部"},
+                      i, i % 7 + 3);
+    for (StoreFormat f : {StoreFormat::kText, StoreFormat::kBinary})
+      ASSERT_EQ(writeStoreFiles(&source, dir.path(), f, source.firstDate, messages), 0);
+    clearStore(&source);
+  }
+  int read(PriceStore* store, StoreFormat f, int threads, Progress* progress = nullptr) {
+    if (!makeEmptyStore(store, {2008, 1, 1}, {2008, 3, 31}, kStocks)) return -100;
+    return readStore(store, dir.path(), f, nullptr, messages, progress, threads);
+  }
+  TempFolder dir;
+  RecordingMessages messages;
+};
+
+TEST_F(StoreReaderThreadsTest, EveryThreadCountReadsTheSameStore) {
+  for (StoreFormat f : {StoreFormat::kText, StoreFormat::kBinary}) {
+    PriceStore one{}, many{};
+    ASSERT_EQ(read(&one, f, 1), kStocks);
+    RecordingProgress progress;
+    ASSERT_EQ(read(&many, f, 4, &progress), kStocks);
+    EXPECT_EQ(progress.steps, kStocks);
+    for (int i = 0; i < kStocks; ++i) {
+      const StockRecord &a = one.stocks[i], &b = many.stocks[i];
+      ASSERT_EQ(b.code, 1301 + i);
+      EXPECT_EQ(std::u16string(b.name), std::u16string(a.name));
+      EXPECT_EQ(b.market, a.market);
+      ASSERT_EQ(b.bar_count, a.bar_count) << b.code;
+      ASSERT_GT(b.bar_count, 40);
+      for (int k = 0; k < a.bar_count; ++k) {
+        EXPECT_EQ(b.bars[k].day, many.calendar.days + (a.bars[k].day - one.calendar.days));
+        EXPECT_EQ(std::memcmp(&a.bars[k].open, &b.bars[k].open, 6 * sizeof(int32_t)), 0) << b.code;
+      }
+    }
+    clearStore(&one);
+    clearStore(&many);
+  }
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(StoreReaderThreadsTest, FatalLineEndsTheStoreAtItsStock) {
+  // Stock 100's first value line loses a field (same length, so every
+  // offset still holds): the stocks before it stay, none from it on.
+  std::string index = testing::readFileBytes(dir.file("index.csv"));
+  size_t at = 0;
+  for (int i = 0; i < 100; ++i) at = index.find('\n', at) + 1;
+  const size_t offset = std::stoul(index.substr(index.find(',', at) + 1));
+  std::string value = testing::readFileBytes(dir.file("value.csv"));
+  const size_t lineEnd = value.find('\r', offset);
+  value[value.rfind(',', lineEnd)] = ' ';
+  testing::writeFileBytes(dir.file("value.csv"), value);
+
+  for (int threads : {1, 4}) {
+    messages.shown.clear();
+    PriceStore store{};
+    RecordingProgress progress;
+    EXPECT_EQ(read(&store, StoreFormat::kText, threads, &progress), kReadFatal);
+    EXPECT_EQ(store.stockCount, 100);
+    EXPECT_EQ(progress.steps, 100);
+    EXPECT_GT(store.stocks[99].bar_count, 40);
+    EXPECT_EQ(store.stocks[100].bar_count, 0);
+    EXPECT_EQ(store.stocks[kStocks - 1].bar_count, 0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, fatalReadMessage(dir.path()));
+    clearStore(&store);
+  }
 }
 
 }  // namespace
