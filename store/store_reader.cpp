@@ -345,12 +345,23 @@ void reportUnknownCode(Messages& messages) {
   messages.show(u"銘柄コードファイルに存在しない証券コードが見つかりました。", kCaptionError);
 }
 
-// The index lines of the stocks to read, gathered before any value is read
-// so that the stocks can be shared out among threads. The lines' bytes live
-// in one buffer; a stock's place in the store is its place in the list.
+// One stock to read, from its index line; its name and market bytes (code
+// page 932, market right after name) live in the list's one buffer.
+struct ListedStock {
+  int64_t code;
+  int64_t offset;
+  int64_t count;
+  uint32_t nameAt;
+  uint16_t nameLen;
+  uint16_t marketLen;
+};
+
+// The stocks to read, gathered from the index before any value is read so
+// that they can be shared out among threads; a stock's place in the store is
+// its place in the list.
 struct IndexList {
   std::string bytes;
-  std::vector<std::pair<uint32_t, uint32_t>> lines;  // (start, length) in bytes
+  std::vector<ListedStock> stocks;
 };
 
 // Takes the index line at the reader's position into list. Returns 1 when it
@@ -372,20 +383,25 @@ int takeIndexLine(BufferedReader* index, Messages& messages, IndexList* list) {
     reportUnknownCode(messages);
     return 0;
   }
-  list->lines.emplace_back(static_cast<uint32_t>(list->bytes.size()), static_cast<uint32_t>(len));
-  list->bytes.append(line, static_cast<size_t>(len));
+  // Both fit in 16 bits: the whole line is at most kLineLimit bytes.
+  list->stocks.push_back({il.code, il.offset, il.count, static_cast<uint32_t>(list->bytes.size()),
+                          static_cast<uint16_t>(il.name.size()), static_cast<uint16_t>(il.market.size())});
+  list->bytes.append(il.name);
+  list->bytes.append(il.market);
   return 1;
 }
 
-// Fills record s from one index line and the stock's bars. Returns 0 or kReadFatal.
-int readStock(const Reader& rd, BufferedReader* value, StockRecord* s, std::string_view line) {
-  const IndexLine il = parseIndexLine(line);
+// Fills record s with a listed stock and its bars. Returns 0 or kReadFatal.
+int readStock(const Reader& rd, BufferedReader* value, StockRecord* s, const IndexList& list,
+              const ListedStock& ls) {
+  const std::string_view name(list.bytes.data() + ls.nameAt, ls.nameLen);
+  const std::string_view market(list.bytes.data() + ls.nameAt + ls.nameLen, ls.marketLen);
   resetStockRecord(s);
-  s->code = (il.code < 0 || il.code > INT32_MAX) ? 0 : static_cast<int32_t>(il.code);
-  setStockName(s, fromCodePage(kCp932, il.name));
-  s->market = internMarketName(fromCodePage(kCp932, il.market));
-  if (rd.format == StoreFormat::kText) return readTextBars(rd, value, s, il.offset, il.count);
-  readBinaryBars(rd, value, s, il.offset, il.count);
+  s->code = (ls.code < 0 || ls.code > INT32_MAX) ? 0 : static_cast<int32_t>(ls.code);
+  setStockName(s, fromCodePage(kCp932, name));
+  s->market = internMarketName(fromCodePage(kCp932, market));
+  if (rd.format == StoreFormat::kText) return readTextBars(rd, value, s, ls.offset, ls.count);
+  readBinaryBars(rd, value, s, ls.offset, ls.count);
   return 0;
 }
 
@@ -398,7 +414,7 @@ constexpr int kStocksPerRun = 32;
 // of them when none was); records from there on are left reset.
 int readListedStocks(const Reader& rd, const IndexList& list, BufferedReader* value, const std::string& valuePath,
                      int first, int threads, Progress* progress) {
-  const int n = static_cast<int>(list.lines.size());
+  const int n = static_cast<int>(list.stocks.size());
   const int runs = (n + kStocksPerRun - 1) / kStocksPerRun;
   if (threads > runs) threads = runs;
   if (threads < 1) threads = 1;
@@ -421,8 +437,7 @@ int readListedStocks(const Reader& rd, const IndexList& list, BufferedReader* va
       const int to = from + kStocksPerRun < n ? from + kStocksPerRun : n;
       int i = from;
       for (; i < to; ++i) {
-        const auto [at, len] = list.lines[static_cast<size_t>(i)];
-        if (readStock(rd, r, &rd.store->stocks[first + i], std::string_view(list.bytes).substr(at, len)) ==
+        if (readStock(rd, r, &rd.store->stocks[first + i], list, list.stocks[static_cast<size_t>(i)]) ==
             kReadFatal) {
           for (int seen = firstFatal.load(); i < seen && !firstFatal.compare_exchange_weak(seen, i);) {
           }
@@ -493,7 +508,7 @@ int readStore(PriceStore* store, const std::string& folder, StoreFormat format,
   IndexList list;
   int result = 0;
   if (!codes) {
-    while (static_cast<int>(list.lines.size()) < room && takeIndexLine(&index, messages, &list) >= 0) {
+    while (static_cast<int>(list.stocks.size()) < room && takeIndexLine(&index, messages, &list) >= 0) {
     }
   } else {
     std::vector<int32_t> quick;
@@ -502,7 +517,7 @@ int readStore(PriceStore* store, const std::string& folder, StoreFormat format,
       messages.show(fromUtf8(quickPath) + u" open error", kCaptionError);
       result = kReadOpenError;
     } else {
-      for (const int32_t* c = codes; *c && static_cast<int>(list.lines.size()) < room; ++c) {
+      for (const int32_t* c = codes; *c && static_cast<int>(list.stocks.size()) < room; ++c) {
         const int slot = codeSlot(*c);
         if (slot < 0) {
           reportUnknownCode(messages);
@@ -518,7 +533,7 @@ int readStore(PriceStore* store, const std::string& folder, StoreFormat format,
   const int read = readListedStocks(rd, list, &value, valuePath, store->stockCount, threads, progress);
   store->stockCount += read;
   closeReader(&value);
-  if (read < static_cast<int>(list.lines.size())) {
+  if (read < static_cast<int>(list.stocks.size())) {
     messages.show(fatalReadMessage(folder), kCaptionError);
     return kReadFatal;
   }
