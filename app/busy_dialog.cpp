@@ -71,7 +71,9 @@ void BusyDialog::setSubText(const std::u16string& text) { line3_->setText(toQStr
 void BusyDialog::step() {
   ++count_;
   bar_->setValue(count_ <= bar_->maximum() ? count_ : bar_->maximum());
-  if (lastPump_.isValid() && lastPump_.elapsed() < 50 && count_ < total_) return;
+  // The estimate is redrawn a few times a second, and at the last step.
+  if (lastEstimate_.isValid() && lastEstimate_.elapsed() < 100 && count_ < total_) return;
+  lastEstimate_.restart();
   const ProgressEstimate e = estimateProgress(count_, total_, 0, start_.elapsed(), std::time(nullptr));
   line2_->setText(toQString(e.line));
   if (owner_) owner_->setWindowTitle(toQString(e.title));

@@ -48,6 +48,7 @@ class BusyDialog final : public QDialog, public Progress {
   QString savedTitle_;
   QElapsedTimer start_;
   QElapsedTimer lastPump_;
+  QElapsedTimer lastEstimate_;
   int total_ = 0;
   int count_ = 0;
 };

@@ -271,15 +271,29 @@ QMdiSubWindow* MainFrame::addChild(ChildWindow* child) {
 }
 
 void MainFrame::openChildrenSideBySide() {
-  const QSize area = mdi_->viewport()->size().isEmpty() ? QSize(1180, 700) : mdi_->viewport()->size();
-  const int third = area.width() / 3;
   ChildWindow* children[3] = {new AllListWindow(&session_), new ChartWindow(&session_),
                               new SeriesWindow(&session_)};
-  for (int i = 0; i < 3; ++i) {
-    QMdiSubWindow* w = addChild(children[i]);
+  for (ChildWindow* c : children) addChild(c)->show();
+  placeChildrenSideBySide();
+}
+
+// Each a third of the client area's width and its full height; the last
+// takes what remains. Done again once the frame has its real size.
+void MainFrame::placeChildrenSideBySide() {
+  const QList<QMdiSubWindow*> list = mdi_->subWindowList();
+  const QSize area = mdi_->viewport()->size();
+  const int third = area.width() / 3;
+  for (int i = 0; i < list.size() && i < 3; ++i) {
     const int width = i == 2 ? area.width() - 2 * third : third;
-    w->setGeometry(i * third, 0, width, area.height());
-    w->show();
+    list[i]->setGeometry(i * third, 0, width, area.height());
+  }
+}
+
+void MainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!placed_) {
+    placed_ = true;
+    QTimer::singleShot(0, this, &MainFrame::placeChildrenSideBySide);
   }
 }
 

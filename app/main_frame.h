@@ -53,6 +53,7 @@ class MainFrame final : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void buildMenus();
@@ -67,6 +68,7 @@ class MainFrame final : public QMainWindow {
   ChildWindow* activeChild() const;
   QMdiSubWindow* addChild(ChildWindow* child);
   void openChildrenSideBySide();
+  void placeChildrenSideBySide();
   void setCurrentStock(int index);
 
   void load();
@@ -102,6 +104,7 @@ class MainFrame final : public QMainWindow {
   std::map<int, std::function<void()>> commands_;
   int busyDepth_ = 0;
   bool closing_ = false;
+  bool placed_ = false;
   int unattendedStatus_ = -1;
   std::string importFolder_;  // the folder of the last load from another folder
 };

@@ -121,9 +121,13 @@ ReadOptionsDialog::ReadOptionsDialog(const LoadOptions& options, const LenFile& 
   first_->setObjectName(QStringLiteral("first"));
   last_ = datePicker(options.last, dateBox);
   last_->setObjectName(QStringLiteral("last"));
-  dg->addWidget(new QLabel(QStringLiteral("開始日(&S)"), dateBox), 0, 0);
+  auto* firstLabel = new QLabel(QStringLiteral("開始日(&S)"), dateBox);
+  firstLabel->setBuddy(first_);
+  auto* lastLabel = new QLabel(QStringLiteral("終了日(&E)"), dateBox);
+  lastLabel->setBuddy(last_);
+  dg->addWidget(firstLabel, 0, 0);
   dg->addWidget(first_, 0, 1);
-  dg->addWidget(new QLabel(QStringLiteral("終了日(&E)"), dateBox), 1, 0);
+  dg->addWidget(lastLabel, 1, 0);
   dg->addWidget(last_, 1, 1);
   top->addWidget(dateBox);
 
