@@ -184,6 +184,26 @@ TEST_F(MainFrameTest, LoadThroughTheCommandTableThenClearAndCloseQuestions) {
   EXPECT_EQ(readFavorites(data.path()).size(), 1u);
 }
 
+TEST_F(MainFrameTest, SaveDisablesItselfAndClosingThenAsksNothing) {
+  candora::testing::SiteSim sim;
+  ASSERT_TRUE(sim.start({"--stocks", "60", "--seed", "5"}));
+  for (const char* v : {"CANDORA_PRICE_HOST", "CANDORA_RANKING_HOST", "CANDORA_PROFILE_HOST"})
+    setenv(v, sim.url().c_str(), 1);
+  candora::testing::writeFileBytes(data.file("codes.csv"), "1301\r\n");
+  auto frame = makeFrame(&messages, data.path());
+  answerReadOptions(data.file("codes.csv"));
+  frame->command(kCmdLoad);
+  ASSERT_TRUE(frame->session().loaded);
+  for (QAction* a : frame->actions(kCmdSave)) EXPECT_TRUE(a->isEnabled());
+  frame->command(kCmdSave);
+  EXPECT_TRUE(fileExists(data.file("len.csv")));
+  EXPECT_TRUE(fileExists(data.file("value.bin")));
+  for (QAction* a : frame->actions(kCmdSave)) EXPECT_FALSE(a->isEnabled());
+  messages.shown.clear();
+  frame->close();
+  EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(MainFrameTest, AMessageBoxIsAnsweredNotLeftHanging) {
   auto frame = makeFrame(nullptr, data.path());  // real message boxes
   QString seen;
