@@ -1,6 +1,7 @@
 #include "net/statements.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "platform/ui.h"
 #include "store/len_file.h"
 #include "store/price_store.h"
+#include "store/store_commit.h"
 #include "store/text_file.h"
 
 namespace candora {
@@ -199,12 +201,20 @@ struct StatementJob {
   int32_t code;
   StatementPeriod* periods;
   int32_t* count;
+  std::atomic<int>* pagesRead;
 };
 
+// A page that fails leaves a stock's stored periods alone: an outage must not
+// wipe what an earlier fetch found.
 void statementWorker(void* p, HttpClient* client) {
   auto* job = static_cast<StatementJob*>(p);
-  for (int k = 0; k < kPeriodsPerStock; ++k) job->periods[k] = StatementPeriod{};
-  *job->count = parseStatementsPage(client, *job->host, job->periods, job->code);
+  StatementPeriod fresh[kPeriodsPerStock] = {};
+  const int n = parseStatementsPage(client, *job->host, fresh, job->code);
+  if (n >= 0) job->pagesRead->fetch_add(1);
+  if (n >= 0 || *job->count <= 0) {
+    for (int k = 0; k < kPeriodsPerStock; ++k) job->periods[k] = fresh[k];
+    *job->count = n;
+  }
 }
 
 std::u16string stockText(const char* prefix, const StockRecord& s) {
@@ -233,6 +243,7 @@ int fetchAllStatements(const PriceStore* store, int stockCount, StatementStore* 
     return -1;
   }
   StatementJob jobs[kMaxWorkerSlots];
+  std::atomic<int> pagesRead{0};
   int handed = 0;
   bool cancelled = false;
   for (int i = 0; i < stockCount; ++i) {
@@ -250,7 +261,7 @@ int fetchAllStatements(const PriceStore* store, int stockCount, StatementStore* 
       break;
     }
     StatementJob* job = &jobs[slot->index];
-    *job = StatementJob{&env.profileHost, s.code, stockPeriods(out, i), &out->counts[i]};
+    *job = StatementJob{&env.profileHost, s.code, stockPeriods(out, i), &out->counts[i], &pagesRead};
     startJob(&pool, slot, job);
     ++handed;
     progress->step();
@@ -267,13 +278,21 @@ int fetchAllStatements(const PriceStore* store, int stockCount, StatementStore* 
     clearStatements(out);
     return -1;
   }
+  if (handed > 0 && pagesRead.load() == 0) {
+    // Nothing could be read (the site is down): what was stored stays, date included.
+    if (env.messages)
+      env.messages->show(u"連結決算を読み込めませんでした\n保存されている連結決算はそのまま残します", kCaptionError);
+    return kStatementsNoneRead;
+  }
   out->date = env.today;
   return 0;
 }
 
-bool writeStatements(const std::string& path, const PriceStore* store, const StatementStore* st) {
-  AtomicFile f;
-  if (!atomicOpen(&f, path)) return false;
+namespace {
+
+// Every stock's block into f, finished (fsynced) but not renamed.
+bool writeStatementLines(AtomicFile* fp, const PriceStore* store, const StatementStore* st) {
+  AtomicFile& f = *fp;
   char buf[128];
   for (int i = 0; i < store->stockCount; ++i) {
     const StockRecord& s = store->stocks[i];
@@ -303,7 +322,15 @@ bool writeStatements(const std::string& path, const PriceStore* store, const Sta
       atomicWriteLine(&f, fromUtf8(text));
     }
   }
-  if (!atomicFinish(&f) || !atomicRename(&f)) {
+  return atomicFinish(&f);
+}
+
+}  // namespace
+
+bool writeStatements(const std::string& path, const PriceStore* store, const StatementStore* st) {
+  AtomicFile f;
+  if (!atomicOpen(&f, path)) return false;
+  if (!writeStatementLines(&f, store, st) || !atomicRename(&f)) {
     atomicAbandon(&f);
     return false;
   }
@@ -354,6 +381,9 @@ bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 }  // namespace
 
 int readStatements(const std::string& path, const PriceStore* store, StatementStore* st) {
+  // consolidate.csv switches with the store: finish an interrupted save first.
+  const size_t slash = path.rfind('/');
+  settleFolder(slash == std::string::npos ? std::string(".") : path.substr(0, slash ? slash : 1));
   FILE* fp = std::fopen(path.c_str(), "rb");
   if (!fp) return 0;
   std::u16string line;
@@ -388,17 +418,50 @@ int readStatements(const std::string& path, const PriceStore* store, StatementSt
   return 1;
 }
 
+namespace {
+
+void reportStatementsFile(Messages* messages, const std::string& path) {
+  if (messages)
+    messages->show(u"連結決算の保存ファイル[" + fromUtf8(path) + u"]が開けませんでした", kCaptionError);
+}
+
+void reportLenAppend(Messages* messages) {
+  if (messages) messages->show(u"len.csvファイルが開けません", kCaptionError);
+}
+
+}  // namespace
+
 bool saveStatements(const std::string& folder, const PriceStore* store, const StatementStore* st,
                     Messages* messages) {
   const std::string path = joinPath(folder, kStatementsFile);
   if (!writeStatements(path, store, st)) {
-    if (messages) {
-      messages->show(u"連結決算の保存ファイル[" + fromUtf8(path) + u"]が開けませんでした",
-                     kCaptionError);
-    }
+    reportStatementsFile(messages, path);
     return false;
   }
-  if (st->date != 0) appendLenStatements(folder, st->date);
+  if (st->date != 0 && !appendLenStatements(folder, st->date)) {
+    reportLenAppend(messages);
+    return false;
+  }
+  return true;
+}
+
+bool stageStatements(StagedFiles* staged, const PriceStore* store, const StatementStore* st,
+                     Messages* messages) {
+  const std::string path = joinPath(staged->folder, kStatementsFile);
+  AtomicFile f;
+  if (!atomicOpen(&f, path) || !writeStatementLines(&f, store, st)) {
+    atomicAbandon(&f);
+    reportStatementsFile(messages, path);
+    return false;
+  }
+  staged->names.push_back(kStatementsFile);
+  // Line 2 goes into the staged len.csv, so that the date and the file it
+  // dates switch together.
+  if (st->date != 0 &&
+      (!isStaged(*staged, "len.csv") || !appendLenStatementsTo(stagedPath(*staged, "len.csv"), st->date))) {
+    reportLenAppend(messages);
+    return false;
+  }
   return true;
 }
 

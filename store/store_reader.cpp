@@ -14,6 +14,7 @@
 #include "platform/parallel.h"
 #include "store/index_codes.h"
 #include "store/market_names.h"
+#include "store/store_commit.h"
 #include "store/value_reader.h"
 
 namespace candora {
@@ -484,6 +485,7 @@ std::u16string fatalReadMessage(const std::string& folder) {
 
 int readStore(PriceStore* store, const std::string& folder, StoreFormat format,
               const int32_t* codes, Messages& messages, Progress* progress, int threads) {
+  if (!settleFolder(folder, messages)) return kReadOpenError;
   const StoreFileNames names = storeFileNames(format);
   Reader rd{store, format, {}, 0};
   buildDayTable(rd);
@@ -541,6 +543,7 @@ int readStore(PriceStore* store, const std::string& folder, StoreFormat format,
 }
 
 StoreFormat storedFormat(const std::string& folder) {
+  settleFolder(folder);
   if (!fileExists(joinPath(folder, storeFileNames(StoreFormat::kBinary).index)) &&
       fileExists(joinPath(folder, storeFileNames(StoreFormat::kText).index)))
     return StoreFormat::kText;
@@ -550,6 +553,7 @@ StoreFormat storedFormat(const std::string& folder) {
 int scanIndex(const std::string& folder, StoreFormat format, long long* bars) {
   BufferedReader r;
   *bars = 0;
+  if (settleFolder(folder) == kSettleFailed) return -1;
   if (!openReader(&r, joinPath(folder, storeFileNames(format).index))) return -1;
   char line[kLineLimit + 1];
   int stocks = 0;
