@@ -1,12 +1,12 @@
 #include "net/statements.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <vector>
 
 #include "net/page_markers.h"
 #include "net/page_reader.h"
@@ -196,25 +196,18 @@ int parseStatementsPage(HttpClient* client, const std::string& host, StatementPe
 
 namespace {
 
+// A job fills its own stock's slots of the fetch's scratch arrays; they are
+// merged into the statements only after every page is in.
 struct StatementJob {
   const std::string* host;
   int32_t code;
   StatementPeriod* periods;
   int32_t* count;
-  std::atomic<int>* pagesRead;
 };
 
-// A page that fails leaves a stock's stored periods alone: an outage must not
-// wipe what an earlier fetch found.
 void statementWorker(void* p, HttpClient* client) {
   auto* job = static_cast<StatementJob*>(p);
-  StatementPeriod fresh[kPeriodsPerStock] = {};
-  const int n = parseStatementsPage(client, *job->host, fresh, job->code);
-  if (n >= 0) job->pagesRead->fetch_add(1);
-  if (n >= 0 || *job->count <= 0) {
-    for (int k = 0; k < kPeriodsPerStock; ++k) job->periods[k] = fresh[k];
-    *job->count = n;
-  }
+  *job->count = parseStatementsPage(client, *job->host, job->periods, job->code);
 }
 
 std::u16string stockText(const char* prefix, const StockRecord& s) {
@@ -243,7 +236,8 @@ int fetchAllStatements(const PriceStore* store, int stockCount, StatementStore* 
     return -1;
   }
   StatementJob jobs[kMaxWorkerSlots];
-  std::atomic<int> pagesRead{0};
+  std::vector<int32_t> counts(static_cast<size_t>(stockCount), 0);
+  std::vector<StatementPeriod> periods(static_cast<size_t>(stockCount) * kPeriodsPerStock, StatementPeriod{});
   int handed = 0;
   bool cancelled = false;
   for (int i = 0; i < stockCount; ++i) {
@@ -261,7 +255,8 @@ int fetchAllStatements(const PriceStore* store, int stockCount, StatementStore* 
       break;
     }
     StatementJob* job = &jobs[slot->index];
-    *job = StatementJob{&env.profileHost, s.code, stockPeriods(out, i), &out->counts[i], &pagesRead};
+    *job = StatementJob{&env.profileHost, s.code, &periods[static_cast<size_t>(i) * kPeriodsPerStock],
+                        &counts[static_cast<size_t>(i)]};
     startJob(&pool, slot, job);
     ++handed;
     progress->step();
@@ -278,11 +273,21 @@ int fetchAllStatements(const PriceStore* store, int stockCount, StatementStore* 
     clearStatements(out);
     return -1;
   }
-  if (handed > 0 && pagesRead.load() == 0) {
+  int pagesRead = 0;
+  for (int i = 0; i < handed; ++i) pagesRead += counts[static_cast<size_t>(i)] >= 0;
+  if (handed > 0 && pagesRead == 0) {
     // Nothing could be read (the site is down): what was stored stays, date included.
     if (env.messages)
       env.messages->show(u"連結決算を読み込めませんでした\n保存されている連結決算はそのまま残します", kCaptionError);
     return kStatementsNoneRead;
+  }
+  // A page that fails leaves its stock's stored block alone: a passing fault
+  // must not wipe what an earlier fetch found.
+  for (int i = 0; i < handed; ++i) {
+    const int32_t n = counts[static_cast<size_t>(i)];
+    if (n < 0 && out->counts[static_cast<size_t>(i)] > 0) continue;
+    out->counts[static_cast<size_t>(i)] = n;
+    std::copy_n(&periods[static_cast<size_t>(i) * kPeriodsPerStock], kPeriodsPerStock, stockPeriods(out, i));
   }
   out->date = env.today;
   return 0;
