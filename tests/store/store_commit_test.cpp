@@ -13,7 +13,7 @@
 #include "common/recording_ui.h"
 #include "common/store_builder.h"
 #include "platform/data_folder.h"
-#include "store/load_pipeline.h"
+#include "session/load_pipeline.h"
 #include "store/store_writer.h"
 
 namespace candora {
