@@ -460,10 +460,13 @@ bool stageStatements(StagedFiles* staged, const PriceStore* store, const Stateme
     return false;
   }
   staged->names.push_back(kStatementsFile);
+  return st->date == 0 || stageStatementsDate(staged, st->date, messages);
+}
+
+bool stageStatementsDate(StagedFiles* staged, StoreTime date, Messages* messages) {
   // Line 2 goes into the staged len.csv, so that the date and the file it
   // dates switch together.
-  if (st->date != 0 &&
-      (!isStaged(*staged, "len.csv") || !appendLenStatementsTo(stagedPath(*staged, "len.csv"), st->date))) {
+  if (!isStaged(*staged, "len.csv") || !appendLenStatementsTo(stagedPath(*staged, "len.csv"), date)) {
     reportLenAppend(messages);
     return false;
   }

@@ -131,6 +131,9 @@ bool saveStatements(const std::string& folder, const PriceStore* store, const St
 // place with the store.
 bool stageStatements(StagedFiles* staged, const PriceStore* store, const StatementStore* st,
                      Messages* messages);
+// Only the date, into the staged len.csv, for statements that are already in
+// the folder's consolidate.csv as they are.
+bool stageStatementsDate(StagedFiles* staged, StoreTime date, Messages* messages);
 
 // "連結決算 %i/%i/%i" for the list windows; empty without a date.
 std::u16string statementsDateCaption(StoreTime date);

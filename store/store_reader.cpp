@@ -550,9 +550,13 @@ StoreFormat storedFormat(const std::string& folder) {
   return StoreFormat::kBinary;
 }
 
-int scanIndex(const std::string& folder, StoreFormat format, long long* bars) {
+namespace {
+
+// Every line of the index (an overlong line is one stock), or -1 when it
+// cannot be opened.
+template <typename Fn>
+int eachIndexLine(const std::string& folder, StoreFormat format, Fn fn) {
   BufferedReader r;
-  *bars = 0;
   if (settleFolder(folder) == kSettleFailed) return -1;
   if (!openReader(&r, joinPath(folder, storeFileNames(format).index))) return -1;
   char line[kLineLimit + 1];
@@ -562,14 +566,29 @@ int scanIndex(const std::string& folder, StoreFormat format, long long* bars) {
   while ((len = readLine(&r, line)) >= 0) {
     const bool cut = len == kLineLimit;
     if (!continuation && len > 0) {
-      const IndexLine il = parseIndexLine(std::string_view(line, static_cast<size_t>(len)));
+      fn(parseIndexLine(std::string_view(line, static_cast<size_t>(len))));
       ++stocks;
-      if (il.count > 0) *bars += il.count;
     }
     continuation = cut;
   }
   closeReader(&r);
   return stocks;
+}
+
+}  // namespace
+
+int scanIndex(const std::string& folder, StoreFormat format, long long* bars) {
+  *bars = 0;
+  return eachIndexLine(folder, format, [bars](const IndexLine& il) {
+    if (il.count > 0) *bars += il.count;
+  });
+}
+
+int readIndexCodes(const std::string& folder, StoreFormat format, std::vector<int32_t>* codes) {
+  codes->clear();
+  return eachIndexLine(folder, format, [codes](const IndexLine& il) {
+    codes->push_back(il.code < 0 || il.code > INT32_MAX ? 0 : static_cast<int32_t>(il.code));
+  });
 }
 
 

@@ -348,7 +348,9 @@ TEST(StatementsLiveTest, EveryStockGetsItsOwnPageOnThePool) {
       ++kept;
     } else {
       EXPECT_EQ(st.counts[i], want) << i;
-      if (want > 0) EXPECT_DOUBLE_EQ(stockPeriods(&st, i)[0].sales, one[0].sales) << i;
+      if (want > 0) {
+        EXPECT_DOUBLE_EQ(stockPeriods(&st, i)[0].sales, one[0].sales) << i;
+      }
       renewed += want >= 0;
     }
   }
