@@ -115,7 +115,7 @@ int optionsFromFlags(const Context& ctx, Session* s, LoadOptions* o) {
 bool mayReplaceStore(const Context& ctx, const LoadOptions& o, const Session& s, Messages& messages) {
   if (o.stocks != StockChoice::kCodeFile && o.stocks != StockChoice::kRanking) return true;
   if (hasFlag(ctx, "--replace")) return true;
-  const int missing = storedStocksMissing(s.dataFolder, &s.store);
+  const int missing = storedStocksMissing(s.dataFolder, s.saveFormat, &s.store);
   if (missing == 0) return true;
   char count[32];
   std::snprintf(count, sizeof count, "%i", missing);

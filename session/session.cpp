@@ -1,6 +1,5 @@
 #include "session/session.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -68,18 +67,11 @@ bool checkFolderForLoad(const std::string& folder, StoreFormat format, const Len
   }
 }
 
-int storedStocksMissing(const std::string& folder, const PriceStore* store) {
+int storedStocksMissing(const std::string& folder, StoreFormat format, const PriceStore* store) {
+  std::vector<int32_t> codes;
+  if (readIndexCodes(folder, format, &codes) < 0) return 0;
   int missing = 0;
-  std::vector<int32_t> seen;
-  for (StoreFormat f : {StoreFormat::kBinary, StoreFormat::kText}) {
-    std::vector<int32_t> codes;
-    if (readIndexCodes(folder, f, &codes) < 0) continue;
-    for (int32_t code : codes) {
-      if (findStockByCode(store, code) >= 0 || std::find(seen.begin(), seen.end(), code) != seen.end()) continue;
-      seen.push_back(code);
-      ++missing;
-    }
-  }
+  for (int32_t code : codes) missing += findStockByCode(store, code) < 0;
   return missing;
 }
 

@@ -107,9 +107,9 @@ FolderState examineFolder(const std::string& folder, StoreFormat format, const L
 bool checkFolderForLoad(const std::string& folder, StoreFormat format, const LenFile& len, bool fromStore,
                         Messages& messages);
 
-// The stocks stored in folder (either pair) that store lacks: what a save of
-// store there would drop.
-int storedStocksMissing(const std::string& folder, const PriceStore* store);
+// The stocks stored in folder's pair of format that store lacks: what a save
+// of store there in format would drop.
+int storedStocksMissing(const std::string& folder, StoreFormat format, const PriceStore* store);
 
 // Reads the data folder's consolidate.csv into the statements, dated by
 // len.csv's second line, when there is one. False when none are stored.
