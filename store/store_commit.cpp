@@ -75,15 +75,14 @@ bool readRecord(const std::string& path, std::vector<std::string>* names) {
 }
 
 // Renames every "<name>.tmp" over name, then removes the record. A temporary
-// that is gone while its file is there was moved by an earlier attempt.
+// that is gone was moved by an earlier attempt (or taken away by hand: then
+// there is nothing left to move, and holding on to the record would only
+// lock every reader out of the folder).
 bool switchFiles(const std::string& folder, const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     if (!writeStepAllowed("rename")) return false;
     const std::string target = joinPath(folder, name);
-    if (std::rename((target + ".tmp").c_str(), target.c_str()) != 0) {
-      if (errno == ENOENT && fileExists(target)) continue;
-      return false;
-    }
+    if (std::rename((target + ".tmp").c_str(), target.c_str()) != 0 && errno != ENOENT) return false;
   }
   syncFolder(folder);
   std::remove(joinPath(folder, kCommitFile).c_str());

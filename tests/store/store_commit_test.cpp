@@ -55,7 +55,9 @@ TEST(SettleFolder, RecordsWholeCutOrForeign) {
     EXPECT_EQ(readFileBytes(dir.file("a.bin")), c.switched ? "new a" : (c.firstAlreadyMoved ? "new a" : "old a"))
         << c.name;
     EXPECT_EQ(readFileBytes(dir.file("b.csv")), c.switched ? "new b" : "old b") << c.name;
-    if (c.switched) EXPECT_FALSE(fileExists(dir.file("b.csv.tmp"))) << c.name;
+    if (c.switched) {
+      EXPECT_FALSE(fileExists(dir.file("b.csv.tmp"))) << c.name;
+    }
     EXPECT_EQ(settleFolder(dir.path()), kSettleNothing) << c.name;
   }
   TempFolder empty;
