@@ -271,5 +271,42 @@ TEST(PluginHost, EveryShippedPluginRunsThroughTheHost) {
   unloadPlugins(&host);
 }
 
+// The text plug-in's source comes from its lvw.csv; it is read after the
+// store files and again when a condition set begins.
+TEST(PluginHost, TextSourceIsReadAtLoadAndWhenScreeningBegins) {
+  std::string program = testing::tempFolder("progtext"), data = testing::tempFolder("datatext");
+  fs::copy_file(testing::binFolder() + "/text.so", program + "/text.so");
+  std::ofstream(data + "/extdll.csv", std::ios::binary) << "text.so\r\n";
+  fs::create_directory(data + "/text");
+  const std::string source = data + "/codes.csv";
+  std::ofstream(data + "/text/lvw.csv", std::ios::binary) << "all_list\r\n80\r\ntext_read_path\r\n" << source << "\r\n";
+  std::ofstream(source, std::ios::binary) << toCodePage(kCp932, u"1302,\"鉄鋼,非鉄\"\r\n");
+  PluginHost host;
+  ASSERT_EQ(discoverPlugins(&host, program, data, nullptr), 1);
+  NAMI_INDEX* text = host.active[0]->object;
+  EXPECT_EQ(fromUtf8(source), text->option_text());
+  EXPECT_EQ(text->column_widths[0][0], 80);
+
+  testing::TestStore t(300);
+  ASSERT_TRUE(t.ok());
+  buildStore(&t);
+  ASSERT_TRUE(allocResults(&host, &t.store));
+  readData(&host, &t.store);
+  auto cell = [&](int stock) {
+    testing::RecordingList list;
+    text->fill_row(t.store.stocks, &list, 0, 0, stock, 0);
+    return list.cell(0, 0);
+  };
+  EXPECT_EQ(cell(1), u"鉄鋼,非鉄");
+  EXPECT_EQ(cell(0), u"<unset>");
+  std::ofstream(source, std::ios::binary) << "1301,new\r\n";
+  onConditionBegin(&host, &t.store, 0, 10);
+  EXPECT_EQ(cell(0), u"new");
+  EXPECT_EQ(cell(1), u"<unset>");
+  EXPECT_GE(text->timings[0].seconds[kTimeSearch], 0);
+  freeResults(&host);
+  unloadPlugins(&host);
+}
+
 }  // namespace
 }  // namespace candora
