@@ -206,6 +206,14 @@ TEST(Golden, SettingsCarryTheFourKindBitsButNotTheBuyBit) {
   EXPECT_EQ(b.condition(7, 2)->upper, 30);
   EXPECT_EQ(b.column_widths[2][1], 99);
   EXPECT_EQ(b.colors[1], 255);
+
+  // A record without its four bits is not half taken.
+  std::ofstream(folder + "/cond.csv", std::ios::binary) << "3,TITLE\r\n1,1,2.00,0,5.00,1,0\r\n1,0,0,0,0,0,1,x,0\r\n";
+  GOLDEN_INDEX c(kConditionSets);
+  c.readOptions(data.c_str());
+  EXPECT_EQ(c.condition(3, 0)->enabled, 0);
+  EXPECT_EQ(c.condition(3, 0)->flags, kBuyCondition);
+  EXPECT_EQ(c.condition(3, 1)->flags, kBuyCondition);
 }
 
 TEST(Golden, ArrowsOnTheDayASignalAppears) {

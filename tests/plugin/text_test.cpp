@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -271,6 +272,30 @@ TEST(Text, ChartLineIsTheFiveDaySlope) {
   p.value_range(&s.record, 0, 2, 0, &lo, &hi, 0);
   EXPECT_EQ(lo, 0);
   EXPECT_EQ(hi, 2);
+}
+
+TEST(Text, DamagedSettingsAreSkipped) {
+  const std::string data = testing::tempFolder("textbad");
+  std::filesystem::create_directory(data + "/text");
+  writeFile(data + "/text/cond.csv",
+            "STR_LIST,1,before a title\r\n"
+            "99,TITLE\r\nSTR_LIST,1,no such set\r\n"
+            "1,TITLE\r\nSTR_LIST,x,bad switch\r\n"
+            "2,TITLE\r\n" + std::string(70000, 'a') + "\r\nSTR_LIST,1,after the long line\r\n"
+            "3,TITLE\r\nSTR_LIST,1,kept,kept,other\r\n"
+            "4,TITLE\r\nSTR_LIST,1,cut short");
+  writeFile(data + "/text/lvw.csv", "all_list\r\n99999\r\nsim_list\r\n70\r\ntext_read_path\r\n" +
+                                        std::string(2000, 'p') + "\r\n");
+  STR_INDEX p(kConditionSets);
+  p.readOptions(fromUtf8(data).c_str());
+  for (int set : {0, 1, 2, 4}) {
+    EXPECT_EQ(p.listCondition(set)->enabled, 0) << set;
+    EXPECT_TRUE(p.listCondition(set)->texts.empty()) << set;
+  }
+  EXPECT_EQ(p.listCondition(3)->texts, (std::vector<std::u16string>{u"kept", u"other"})) << "each text once";
+  EXPECT_EQ(p.column_widths[0][0], 64) << "a width beyond 32767";
+  EXPECT_EQ(p.column_widths[0][2], 70);
+  EXPECT_EQ(p.sourcePath(), u"") << "an overlong path line";
 }
 
 }  // namespace
