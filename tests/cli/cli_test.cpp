@@ -127,6 +127,31 @@ TEST_F(StoredFolder, SeriesWithAndWithoutThePlugin) {
   CliRun plugins = cli(dir.path(), "plugins");
   EXPECT_NE(plugins.out.find("cloudline.so,active,"), std::string::npos);
   EXPECT_NE(plugins.out.find("proxyline.so,refused,"), std::string::npos);
+  EXPECT_NE(plugins.out.find("golden.so,inactive,ゴールデン,ゴールデン,ゴールデン\n"), std::string::npos);
+
+  // The other five shipped plug-ins add their lines after cloudline's.
+  writeFileBytes(dir.file("extdll.csv"),
+                 "cloudline.so\r\ngolden.so\r\nsigmaenv.so\r\nslopepct.so\r\nflowratio.so\r\ntext.so\r\n");
+  CliRun all = cli(dir.path(), "series 1301");
+  ASSERT_EQ(all.status, 0) << all.err;
+  rows = lines(all.out);
+  EXPECT_EQ(rows[0].substr(rows[0].find("先行2")),
+            "先行2,Val/MA5,Val/MA25,Val/MA75,ゴールデン,ゴールデン,ゴールデン,シグマ,ポジション,"
+            "MA5増加,MA25増加,MA75増加,テキスト")
+      << "file-name order";
+  EXPECT_EQ(std::count(rows[100].begin(), rows[100].end(), ','), 18 + 17);
+  std::vector<std::string> cells;
+  std::stringstream row(rows[100]);
+  for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+  ASSERT_EQ(cells.size(), 36u);
+  EXPECT_EQ(cells[24].size() - cells[24].find('.'), 4u) << "ratios \"%.3f\": " << rows[100];
+  EXPECT_EQ(cells[30].size() - cells[30].find('.'), 2u) << "sigma \"%.1f\"";
+  EXPECT_EQ(cells[35], cells[32]) << "the text line repeats the ma5 slope";
+  plugins = cli(dir.path(), "plugins");
+  for (const char* line : {"flowratio.so,active,Val/MA5,Val/MA25,Val/MA75\n", "sigmaenv.so,active,シグマ,ポジション\n",
+                           "slopepct.so,active,MA5増加,MA25増加,MA75増加\n", "text.so,active,テキスト\n",
+                           "golden.so,active,ゴールデン,ゴールデン,ゴールデン\n"})
+    EXPECT_NE(plugins.out.find(line), std::string::npos) << line;
 }
 
 TEST_F(StoredFolder, SaveAndExport) {
