@@ -18,6 +18,12 @@ void makeScreenContext(ScreenContext* ctx, const PriceStore* store, const Statem
     ctx->tradingBefore[k + 1] = ctx->tradingBefore[k] + (store->calendar.days[k].trading ? 1 : 0);
 }
 
+void beginScreening(ScreenContext* ctx, PriceStore* store, const StatementStore* statements,
+                    const PluginHost* plugins, int set) {
+  pluginConditionBegin(plugins, store, set, 0);
+  makeScreenContext(ctx, store, statements, plugins);
+}
+
 const StatementPeriod* latestStatement(const StatementStore* st, int stockIndex) {
   if (!st || stockIndex < 0 || stockIndex >= static_cast<int>(st->counts.size())) return nullptr;
   if (st->counts[stockIndex] <= 0) return nullptr;
@@ -155,9 +161,8 @@ int runExtraction(const ConditionSets& sets, PriceStore* store, const StatementS
                   const PluginHost* plugins, int set, StoreTime date, std::vector<int>* out) {
   out->clear();
   if (!store || store->stockCount <= 0) return 0;
-  pluginConditionBegin(plugins, store, set, 0);
   ScreenContext ctx;
-  makeScreenContext(&ctx, store, statements, plugins);
+  beginScreening(&ctx, store, statements, plugins, set);
   return extractStocks(sets, ctx, set, date, out);
 }
 

@@ -27,6 +27,12 @@ struct ScreenContext {
 void makeScreenContext(ScreenContext* ctx, const PriceStore* store, const StatementStore* statements,
                        const PluginHost* plugins);
 
+// A run's start, as extraction and both simulations begin: the plug-ins'
+// on_condition_begin (set, or 0 for a simulation of every set), then the
+// context.
+void beginScreening(ScreenContext* ctx, PriceStore* store, const StatementStore* statements,
+                    const PluginHost* plugins, int set);
+
 // The stock's latest statement period, or null when it has none.
 const StatementPeriod* latestStatement(const StatementStore* st, int stockIndex);
 
