@@ -91,9 +91,13 @@ bool EXTRA_RANGE::load(const std::vector<std::u16string>& f, int) {
 int EXTRA_STR_LIST::testString(const char16_t* value) const {
   if (enabled != 1) return 1;
   if (!value) return 0;
+  // Interned names and the pattern tables usually match by identity; owned
+  // copies read from cond.csv need the comparison of the text.
+  for (int k = 0; k < count_; ++k)
+    if (items_[k] == value) return 1;
   const std::u16string_view v(value);
   for (int k = 0; k < count_; ++k)
-    if (items_[k] == value || v == items_[k]) return 1;
+    if (lengths_[k] == v.size() && v == std::u16string_view(items_[k], lengths_[k])) return 1;
   return 0;
 }
 
@@ -110,6 +114,7 @@ void EXTRA_STR_LIST::setReferences(const std::vector<const char16_t*>& strings) 
   clear();
   for (const char16_t* s : strings) {
     if (!s || count_ == kMaxListStrings) continue;
+    lengths_[count_] = std::char_traits<char16_t>::length(s);
     items_[count_++] = s;
   }
 }
@@ -118,6 +123,7 @@ bool EXTRA_STR_LIST::appendOwned(const std::u16string& text) {
   if (count_ == kMaxListStrings) return false;
   owned_[count_] = text;
   items_[count_] = owned_[count_].c_str();
+  lengths_[count_] = text.size();
   ++count_;
   return true;
 }
@@ -157,7 +163,9 @@ bool EXTRA_STR_LIST::load(const std::vector<std::u16string>& f, int slot) {
     const std::u16string& s = f[k];
     if (s.empty()) continue;
     if (slot == kSlotMarket) {
-      items_[count_++] = internMarketName(s);
+      items_[count_] = internMarketName(s);
+      lengths_[count_] = std::char_traits<char16_t>::length(items_[count_]);
+      ++count_;
       continue;
     }
     if (s.size() >= static_cast<size_t>(kMaxPatternChars)) break;

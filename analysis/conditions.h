@@ -128,6 +128,7 @@ class EXTRA_STR_LIST final : public EXTRA_COND_BASE {
   bool appendOwned(const std::u16string& text);
 
   const char16_t* items_[kMaxListStrings + 1] = {};  // null after the last
+  size_t lengths_[kMaxListStrings] = {};  // of items_, for the text comparison
   int count_ = 0;
   std::u16string owned_[kMaxListStrings];  // storage of the copies items_ may point at
 };

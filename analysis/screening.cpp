@@ -74,21 +74,38 @@ int multiCandleAt(const PriceStore* store, const StockRecord* s, int c) {
   return multiCandleRules(s->bars[c], s->bars[c - 1], s->bars[c - 2], s->mean_body);
 }
 
-int evaluateSet(const ConditionSets& sets, const ScreenContext& ctx, int stockIndex, int c, int set,
-                const StatementPeriod* latest) {
+void planSet(const ConditionSets& sets, const PluginHost* plugins, int set, SetPlan* plan) {
+  plan->set = set;
+  plan->count = 0;
+  plan->plugins = plugins && !plugins->active.empty();
+  if (set < 0 || set >= kSets) return;
+  for (int k = kFirstSlot; k <= kLastSlot; ++k)
+    if (sets.slot[set][k]->isEnabled()) plan->slots[plan->count++] = static_cast<int8_t>(k);
+}
+
+bool dayView(const ScreenContext& ctx, int stockIndex, int c, DayView* v) {
   const PriceStore* store = ctx.store;
-  if (!store || set < 0 || set >= kSets || stockIndex < 0 || stockIndex >= store->stockCount) return 0;
-  const StockRecord* s = &store->stocks[stockIndex];
-  const int a = alignedIndexOf(ctx, s, c);
-  if (a < 0) return 0;  // no series to test against
+  if (!store || stockIndex < 0 || stockIndex >= store->stockCount) return false;
+  v->s = &store->stocks[stockIndex];
+  v->stockIndex = stockIndex;
+  v->c = c;
+  v->a = alignedIndexOf(ctx, v->s, c);
+  v->oneCandle = v->multiCandle = -1;
+  return v->a >= 0;  // no series to test against
+}
+
+int evaluatePlan(const ConditionSets& sets, const ScreenContext& ctx, const SetPlan& plan, DayView* v,
+                 const StatementPeriod* latest) {
+  const StockRecord* s = v->s;
+  const int a = v->a, c = v->c;
   const DailyBar& bar = s->bars[c];
-  EXTRA_COND_BASE* const* slot = sets.slot[set];
+  EXTRA_COND_BASE* const* slot = sets.slot[plan.set];
   const float* const series[9] = {s->ma5, s->ma25, s->ma75, s->vma5, s->vma25,
                                   s->vma75, nullptr, s->psy12, s->rsi14};
-
-  for (int k = kFirstSlot; k <= kLastSlot; ++k) {
+  // Only enabled slots are in the plan: a disabled condition passes.
+  for (int n = 0; n < plan.count; ++n) {
+    const int k = plan.slots[n];
     const EXTRA_COND_BASE* cond = slot[k];
-    if (!cond->isEnabled()) continue;  // a disabled condition passes
     int pass = 1;
     switch (k) {
       case kSlotMarket:
@@ -101,11 +118,12 @@ int evaluateSet(const ConditionSets& sets, const ScreenContext& ctx, int stockIn
         pass = cond->testInt(bar.volume);
         break;
       case kSlotCandle1:
-        pass = static_cast<const EXTRA_STR_LIST*>(cond)->testString(kOneCandleNames[oneCandleClass(bar)]);
+        if (v->oneCandle < 0) v->oneCandle = oneCandleClass(bar);
+        pass = static_cast<const EXTRA_STR_LIST*>(cond)->testString(kOneCandleNames[v->oneCandle]);
         break;
       case kSlotCandle2:
-        pass = static_cast<const EXTRA_STR_LIST*>(cond)->testString(
-            kMultiCandleNames[multiCandleAt(store, s, c)]);
+        if (v->multiCandle < 0) v->multiCandle = multiCandleAt(ctx.store, s, c);
+        pass = static_cast<const EXTRA_STR_LIST*>(cond)->testString(kMultiCandleNames[v->multiCandle]);
         break;
       case kSlotChange:
         // No previous day: the marker is no change of 3.4e38 per cent.
@@ -123,9 +141,18 @@ int evaluateSet(const ConditionSets& sets, const ScreenContext& ctx, int stockIn
     }
     if (!pass) return 0;
   }
-  if (ctx.plugins && !ctx.plugins->active.empty())
-    return pluginConditionsPass(ctx.plugins, store, stockIndex, set, a);
+  if (plan.plugins) return pluginConditionsPass(ctx.plugins, ctx.store, v->stockIndex, plan.set, a);
   return 1;
+}
+
+int evaluateSet(const ConditionSets& sets, const ScreenContext& ctx, int stockIndex, int c, int set,
+                const StatementPeriod* latest) {
+  if (set < 0 || set >= kSets) return 0;
+  DayView v;
+  if (!dayView(ctx, stockIndex, c, &v)) return 0;
+  SetPlan plan;
+  planSet(sets, ctx.plugins, set, &plan);
+  return evaluatePlan(sets, ctx, plan, &v, latest);
 }
 
 bool setActive(const ConditionSets& sets, const PluginHost* plugins, int set) {

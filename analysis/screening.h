@@ -55,6 +55,32 @@ int multiCandleAt(const PriceStore* store, const StockRecord* s, int c);
 int evaluateSet(const ConditionSets& sets, const ScreenContext& ctx, int stockIndex, int c, int set,
                 const StatementPeriod* latest);
 
+// A run's view of one set: its enabled slots in slot order, so a day's
+// evaluation skips the disabled ones (which pass) without asking them.
+struct SetPlan {
+  int set = 0;
+  int count = 0;
+  int8_t slots[kLastSlot - kFirstSlot + 1] = {};
+  bool plugins = false;  // active plug-ins take part
+};
+void planSet(const ConditionSets& sets, const PluginHost* plugins, int set, SetPlan* plan);
+
+// One stock's bar c as the sets see it: the aligned index, and the candle
+// classes worked out once for all sets that ask.
+struct DayView {
+  const StockRecord* s = nullptr;
+  int stockIndex = -1;
+  int c = -1;
+  int a = -1;
+  int oneCandle = -1;
+  int multiCandle = -1;
+};
+// False when the stock has no series for bar c (no set can pass).
+bool dayView(const ScreenContext& ctx, int stockIndex, int c, DayView* v);
+// evaluateSet on a plan and a day view.
+int evaluatePlan(const ConditionSets& sets, const ScreenContext& ctx, const SetPlan& plan, DayView* v,
+                 const StatementPeriod* latest);
+
 // A set takes part when a slot 2-17 or a plug-in condition of it is enabled.
 bool setActive(const ConditionSets& sets, const PluginHost* plugins, int set);
 

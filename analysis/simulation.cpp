@@ -105,13 +105,19 @@ int simulateStock(const ConditionSets& sets, const ScreenContext& ctx, int stock
   out->stockIndex = stockIndex;
   out->span = storeSpanDays(ctx.store);
   bool active[kSets];
-  for (int set = 0; set < kSets; ++set) active[set] = setActive(sets, ctx.plugins, set);
+  SetPlan plan[kSets];
+  for (int set = 0; set < kSets; ++set) {
+    active[set] = setActive(sets, ctx.plugins, set);
+    planSet(sets, ctx.plugins, set, &plan[set]);
+  }
   const StockRecord* s = &ctx.store->stocks[stockIndex];
   const StatementPeriod* latest = latestStatement(ctx.statements, stockIndex);
   int total = 0;
-  for (int i = 0; i < s->bar_count; ++i)
+  for (int i = 0; i < s->bar_count; ++i) {
+    DayView v;
+    if (!dayView(ctx, stockIndex, i, &v)) continue;
     for (int set = 0; set < kSets; ++set) {
-      if (!active[set] || evaluateSet(sets, ctx, stockIndex, i, set, latest) != 1) continue;
+      if (!active[set] || evaluatePlan(sets, ctx, plan[set], &v, latest) != 1) continue;
       SimHit h;
       if (!tradeOf(s, i, nextOpen, &h)) continue;
       ++out->hits[set];
@@ -119,6 +125,7 @@ int simulateStock(const ConditionSets& sets, const ScreenContext& ctx, int stock
       out->list[set].push_back(h);
       ++total;
     }
+  }
   return total;
 }
 
@@ -161,8 +168,9 @@ struct MarketRun {
   const ConditionSets* sets;
   const ScreenContext* ctx;
   bool take[kSets];  // flag on and set active
+  SetPlan plan[kSets];
   bool nextOpen;
-  std::mutex lock;   // the run's result list and the hit lists
+  std::mutex lock;   // the run's result list
   SimSummary* out;
   std::atomic<int> stocksDone{0};
   std::atomic<bool> stop{false};
@@ -185,18 +193,26 @@ void simulateRange(MarketRun* run, int first, int last, ThreadTotals* totals) {
     const StatementPeriod* latest = latestStatement(ctx.statements, j);
     int64_t hits[kSets] = {}, sum[kSets] = {};
     SimStockResult* result = nullptr;
-    for (int set = 0; set < kSets; ++set) {
-      if (!run->take[set] || s->bar_count <= 0) continue;
-      if (!marketTakesPart(run->sets->list(set, kSlotMarket), s->market)) continue;
-      for (int i = 0; i < s->bar_count; ++i) {
-        if (evaluateSet(*run->sets, ctx, j, i, set, latest) != 1) continue;
+    int sets[kSets], count = 0;
+    for (int set = 0; set < kSets; ++set)
+      if (run->take[set] && marketTakesPart(run->sets->list(set, kSlotMarket), s->market)) sets[count++] = set;
+    // Bars outside, sets inside: each set's hits still come in bar order,
+    // and a bar's aligned index and candle classes are found once.
+    for (int i = 0; i < s->bar_count && count > 0; ++i) {
+      DayView v;
+      if (!dayView(ctx, j, i, &v)) continue;
+      for (int n = 0; n < count; ++n) {
+        const int set = sets[n];
+        if (evaluatePlan(*run->sets, ctx, run->plan[set], &v, latest) != 1) continue;
         SimHit h;
         if (!tradeOf(s, i, run->nextOpen, &h)) continue;
-        std::lock_guard<std::mutex> g(run->lock);
         if (!result) {
           auto r = std::make_unique<SimStockResult>();
           *r = SimStockResult{j, s->code, s, {}, {}, kNoBestSell, kNoBestBuy, {}};
           result = r.get();
+          // The run's list is shared; the record itself is this thread's
+          // alone until the join, so its hits need no lock.
+          std::lock_guard<std::mutex> g(run->lock);
           run->out->stocks.push_back(std::move(r));
         }
         result->hitLists[set].push_back(h);
@@ -235,8 +251,10 @@ int simulateMarket(const ConditionSets& sets, const ScreenContext& ctx, const Si
   run.ctx = &ctx;
   run.out = out;
   run.nextOpen = options.flag[kNextOpenFlag];
-  for (int set = 0; set < kSets; ++set)
+  for (int set = 0; set < kSets; ++set) {
     run.take[set] = options.flag[set] && setActive(sets, ctx.plugins, set);
+    planSet(sets, ctx.plugins, set, &run.plan[set]);
+  }
 
   if (progress) {
     progress->resetCancel();

@@ -1,0 +1,164 @@
+// The whole-market simulation over a full market (5,500 stocks): all ten
+// sets, each with four enabled conditions. Reports the time per evaluated
+// stock-day-set, the speed-up from one thread to every processor, and the
+// cost with 1,000 days per stock against 250 days (the trading-day count is
+// kept incremental, so 4x the days must cost about 4x, not 16x).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "analysis/candles.h"
+#include "analysis/indicator_pass.h"
+#include "analysis/simulation.h"
+#include "platform/event.h"
+#include "tests/analysis/store_fixture.h"
+
+namespace candora {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kStocks = kFullMarketStocks;
+
+struct Market {
+  std::unique_ptr<testing::TestStore> t;
+  ScreenContext ctx;
+  long long stockDays = 0;  // bars of all stocks
+};
+
+Market* market(int calendarDays) {
+  auto* m = new Market;
+  m->t = std::make_unique<testing::TestStore>(calendarDays, kStocks);
+  testing::fillMarket(m->t.get(), kStocks, calendarDays, false);
+  PriceStore* st = &m->t->store;
+  prepareStocks(st);
+  runIndicatorPass(st, processorCount(), nullptr, 0, nullptr);
+  makeScreenContext(&m->ctx, st, nullptr, nullptr);
+  for (int i = 0; i < st->stockCount; ++i) m->stockDays += st->stocks[i].bar_count;
+  return m;
+}
+
+Market* market250() {
+  static Market* m = market(350);  // 250 weekdays
+  return m;
+}
+Market* market1000() {
+  static Market* m = market(1400);  // 1,000 weekdays
+  return m;
+}
+
+EXTRA_RANGE* on(ConditionSets* sets, int set, int slot) {
+  EXTRA_RANGE* r = sets->range(set, slot);
+  r->enabled = 1;
+  return r;
+}
+
+// Buy sets: price, volume, 25-day average, RSI. Sell sets: volume, the
+// two-candle pattern, day change, psychological line. Bounds differ per set
+// so that sets fire at different rates.
+const ConditionSets& benchSets() {
+  static ConditionSets* sets = [] {
+    auto* s = new ConditionSets;
+    for (int k = 0; k < 5; ++k) {
+      EXTRA_RANGE* price = on(s, k, kSlotPrice);
+      price->lower_on = 1;
+      price->lower = 300 + 200 * k;
+      EXTRA_RANGE* volume = on(s, k, kSlotVolume);
+      volume->lower_on = 1;
+      volume->lower = 5000;
+      EXTRA_RANGE* ma = on(s, k, kSlotMa25);
+      ma->lower_on = 1;
+      ma->lower = 0;
+      EXTRA_RANGE* rsi = on(s, k, kSlotRsi);
+      rsi->upper_on = 1;
+      rsi->upper = 20 + 3 * k;
+    }
+    for (int k = 5; k < kSets; ++k) {
+      EXTRA_RANGE* volume = on(s, k, kSlotVolume);
+      volume->upper_on = 1;
+      volume->upper = 45000;
+      EXTRA_STR_LIST* two = s->list(k, kSlotCandle2);
+      two->enabled = 1;
+      two->setReferences({kMultiCandleNames[9], kMultiCandleNames[10], kMultiCandleNames[k],
+                          kMultiCandleNames[k + 5]});
+      EXTRA_RANGE* change = on(s, k, kSlotChange);
+      change->lower_on = 1;
+      change->lower = -1.0 + 0.2 * (k - 5);
+      EXTRA_RANGE* psy = on(s, k, kSlotPsy);
+      psy->lower_on = 1;
+      psy->lower = 40;
+    }
+    return s;
+  }();
+  return *sets;
+}
+
+double timeRun(Market* m, int threads, SimSummary* out) {
+  const auto t0 = Clock::now();
+  simulateMarket(benchSets(), m->ctx, SimOptions{}, threads, nullptr, out);
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void BM_MarketSimulation(benchmark::State& state) {
+  Market* m = market250();
+  const int threads = static_cast<int>(state.range(0));
+  SimSummary out;
+  for (auto _ : state) timeRun(m, threads, &out);
+  long long hits = 0;
+  for (int s = 0; s < kSets; ++s) hits += out.hits[s];
+  // Items: evaluated stock-day-sets.
+  state.SetItemsProcessed(state.iterations() * m->stockDays * kSets);
+  state.counters["ns_per_stock_day_set"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * m->stockDays * kSets,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["hits"] = static_cast<double>(hits);
+  state.counters["result_stocks"] = static_cast<double>(out.stocks.size());
+}
+BENCHMARK(BM_MarketSimulation)->Arg(1)->Arg(processorCount())->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One thread and every processor in the same iterations, so the ratio is of
+// one run.
+void BM_SimulationSpeedup(benchmark::State& state) {
+  Market* m = market250();
+  const int n = processorCount();
+  double one = 0, all = 0;
+  SimSummary out;
+  for (auto _ : state) {
+    one += timeRun(m, 1, &out);
+    all += timeRun(m, n, &out);
+  }
+  const double iters = static_cast<double>(state.iterations());
+  state.counters["threads"] = n;
+  state.counters["ms_1_thread"] = one / iters * 1e3;
+  state.counters["ms_all_threads"] = all / iters * 1e3;
+  state.counters["speedup"] = all > 0 ? one / all : 0;
+}
+BENCHMARK(BM_SimulationSpeedup)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// 1,000 days per stock against 250, alternating in the same loop, on every
+// processor.
+void BM_DaysScaling(benchmark::State& state) {
+  Market* small = market250();
+  Market* large = market1000();
+  const int n = processorCount();
+  double t250 = 0, t1000 = 0;
+  SimSummary out;
+  for (auto _ : state) {
+    t250 += timeRun(small, n, &out);
+    t1000 += timeRun(large, n, &out);
+  }
+  const double iters = static_cast<double>(state.iterations());
+  state.counters["days_small"] = static_cast<double>(small->stockDays) / kStocks;
+  state.counters["days_large"] = static_cast<double>(large->stockDays) / kStocks;
+  state.counters["ms_250_days"] = t250 / iters * 1e3;
+  state.counters["ms_1000_days"] = t1000 / iters * 1e3;
+  state.counters["cost_ratio"] = t250 > 0 ? t1000 / t250 : 0;
+  state.counters["days_ratio"] = static_cast<double>(large->stockDays) / static_cast<double>(small->stockDays);
+}
+BENCHMARK(BM_DaysScaling)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+}  // namespace
+}  // namespace candora
+
+BENCHMARK_MAIN();
