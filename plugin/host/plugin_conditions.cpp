@@ -51,6 +51,8 @@ void fillPluginConditionColumns(const PluginHost* host, NamiListView* table, int
   int column = firstColumn;
   for (const PluginEntry* e : host->active)
     for (int l = 0; l < e->object->line_count; ++l) {
+      // Cells a plug-in leaves alone (a range condition's formula) are empty.
+      for (int row = 0; row < 6; ++row) table->setItemText(row, column, u"");
       TransposedTable view(table, column++);
       e->object->fill_condition_row(&view, 0, set, l);
     }
