@@ -5,6 +5,8 @@
 // kept incremental, so 4x the days must cost about 4x, not 16x).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <memory>
 
@@ -94,10 +96,20 @@ const ConditionSets& benchSets() {
   return *sets;
 }
 
-double timeRun(Market* m, int threads, SimSummary* out) {
+double processCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+// Wall seconds of one run; adds the process's CPU seconds to *cpu.
+double timeRun(Market* m, int threads, SimSummary* out, double* cpu = nullptr) {
+  const double c0 = processCpu();
   const auto t0 = Clock::now();
   simulateMarket(benchSets(), m->ctx, SimOptions{}, threads, nullptr, out);
-  return std::chrono::duration<double>(Clock::now() - t0).count();
+  const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+  if (cpu) *cpu += processCpu() - c0;
+  return wall;
 }
 
 void BM_MarketSimulation(benchmark::State& state) {
@@ -122,14 +134,18 @@ BENCHMARK(BM_MarketSimulation)->Arg(1)->Arg(processorCount())->Unit(benchmark::k
 void BM_SimulationSpeedup(benchmark::State& state) {
   Market* m = market250();
   const int n = processorCount();
-  double one = 0, all = 0;
+  double one = 0, all = 0, cpuOne = 0, cpuAll = 0;
   SimSummary out;
   for (auto _ : state) {
-    one += timeRun(m, 1, &out);
-    all += timeRun(m, n, &out);
+    one += timeRun(m, 1, &out, &cpuOne);
+    all += timeRun(m, n, &out, &cpuAll);
   }
   const double iters = static_cast<double>(state.iterations());
   state.counters["threads"] = n;
+  // CPU seconds over wall seconds: about n when the run had the processors
+  // to itself, lower when other work shared them.
+  state.counters["cpu_per_wall_1"] = one > 0 ? cpuOne / one : 0;
+  state.counters["cpu_per_wall_all"] = all > 0 ? cpuAll / all : 0;
   state.counters["ms_1_thread"] = one / iters * 1e3;
   state.counters["ms_all_threads"] = all / iters * 1e3;
   state.counters["speedup"] = all > 0 ? one / all : 0;
