@@ -6,7 +6,7 @@
 #include "cli/cli_ui.h"
 #include "cli/commands.h"
 #include "store/len_file.h"
-#include "store/load_pipeline.h"
+#include "session/load_pipeline.h"
 #include "store/store_reader.h"
 
 namespace candora::cli {

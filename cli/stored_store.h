@@ -4,8 +4,8 @@
 
 #include "cli/commands.h"
 #include "platform/ui.h"
-#include "plugin/host/plugin_load_hooks.h"
-#include "store/load_pipeline.h"
+#include "session/load_pipeline.h"
+#include "session/plugin_load_hooks.h"
 
 namespace candora::cli {
 
