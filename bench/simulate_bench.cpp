@@ -116,7 +116,8 @@ void BM_MarketSimulation(benchmark::State& state) {
   Market* m = market250();
   const int threads = static_cast<int>(state.range(0));
   SimSummary out;
-  for (auto _ : state) timeRun(m, threads, &out);
+  double cpu = 0;
+  for (auto _ : state) timeRun(m, threads, &out, &cpu);
   long long hits = 0;
   for (int s = 0; s < kSets; ++s) hits += out.hits[s];
   // Items: evaluated stock-day-sets.
@@ -124,6 +125,9 @@ void BM_MarketSimulation(benchmark::State& state) {
   state.counters["ns_per_stock_day_set"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * m->stockDays * kSets,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // CPU time per item: what the work costs whatever else shares the machine.
+  state.counters["cpu_ns_per_stock_day_set"] =
+      cpu * 1e9 / (static_cast<double>(state.iterations()) * m->stockDays * kSets);
   state.counters["hits"] = static_cast<double>(hits);
   state.counters["result_stocks"] = static_cast<double>(out.stocks.size());
 }
@@ -158,12 +162,13 @@ void BM_DaysScaling(benchmark::State& state) {
   Market* small = market250();
   Market* large = market1000();
   const int n = processorCount();
-  double t250 = 0, t1000 = 0;
+  double t250 = 0, t1000 = 0, c250 = 0, c1000 = 0;
   SimSummary out;
   for (auto _ : state) {
-    t250 += timeRun(small, n, &out);
-    t1000 += timeRun(large, n, &out);
+    t250 += timeRun(small, n, &out, &c250);
+    t1000 += timeRun(large, n, &out, &c1000);
   }
+  state.counters["cpu_cost_ratio"] = c250 > 0 ? c1000 / c250 : 0;
   const double iters = static_cast<double>(state.iterations());
   state.counters["days_small"] = static_cast<double>(small->stockDays) / kStocks;
   state.counters["days_large"] = static_cast<double>(large->stockDays) / kStocks;
