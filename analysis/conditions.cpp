@@ -47,13 +47,6 @@ void appendListString(std::u16string* out, const char16_t* s) {
 
 // --- EXTRA_RANGE ---------------------------------------------------------------
 
-int EXTRA_RANGE::testReal(double value) const {
-  if (enabled != 1) return 1;
-  if (lower_on == 1 && !(value >= lower)) return 0;
-  if (upper_on == 1 && !(value <= upper)) return 0;
-  return 1;
-}
-
 void EXTRA_RANGE::save(std::u16string* record) const {
   *record += u"EXTRA_RANGE,";
   *record += decimal(enabled) + u"," + decimal(lower_on) + u"," + formatBound(lower) + u"," +

@@ -78,7 +78,14 @@ class EXTRA_COND_BASE {
 class EXTRA_RANGE final : public EXTRA_COND_BASE {
  public:
   int testInt(int32_t value) const override { return testReal(static_cast<double>(value)); }
-  int testReal(double value) const override;
+  // Both bounds inclusive; a disabled condition, or one with neither bound
+  // on, passes everything.
+  int testReal(double value) const override {
+    if (enabled != 1) return 1;
+    if (lower_on == 1 && !(value >= lower)) return 0;
+    if (upper_on == 1 && !(value <= upper)) return 0;
+    return 1;
+  }
   void save(std::u16string* record) const override;
   void showInList(NamiListView* list, int32_t column) const override;
   bool load(const std::vector<std::u16string>& fields, int slot) override;

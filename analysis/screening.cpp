@@ -46,7 +46,12 @@ int previousTradingDay(const MarketCalendar& cal, int k) {
 }
 
 // A ratio condition: undefined ratios fail only an enabled condition.
-int testRatio(const EXTRA_COND_BASE* c, bool defined, double price, double perShare) {
+// Each slot's class is fixed (isListSlot), so the tests are called on the
+// final classes, without a virtual call.
+const EXTRA_RANGE* asRange(const EXTRA_COND_BASE* c) { return static_cast<const EXTRA_RANGE*>(c); }
+const EXTRA_STR_LIST* asList(const EXTRA_COND_BASE* c) { return static_cast<const EXTRA_STR_LIST*>(c); }
+
+int testRatio(const EXTRA_RANGE* c, bool defined, double price, double perShare) {
   if (!c->isEnabled()) return 1;
   if (!defined || perShare == 0) return 0;
   return c->testReal(price / perShare);
@@ -105,38 +110,38 @@ int evaluatePlan(const ConditionSets& sets, const ScreenContext& ctx, const SetP
   // Only enabled slots are in the plan: a disabled condition passes.
   for (int n = 0; n < plan.count; ++n) {
     const int k = plan.slots[n];
-    const EXTRA_COND_BASE* cond = slot[k];
+    const EXTRA_COND_BASE* base = slot[k];
     int pass = 1;
     switch (k) {
       case kSlotMarket:
-        pass = static_cast<const EXTRA_STR_LIST*>(cond)->testString(s->market);
+        pass = asList(base)->testString(s->market);
         break;
       case kSlotPrice:
-        pass = cond->testInt(bar.adjusted);
+        pass = asRange(base)->testInt(bar.adjusted);
         break;
       case kSlotVolume:
-        pass = cond->testInt(bar.volume);
+        pass = asRange(base)->testInt(bar.volume);
         break;
       case kSlotCandle1:
         if (v->oneCandle < 0) v->oneCandle = oneCandleClass(bar);
-        pass = static_cast<const EXTRA_STR_LIST*>(cond)->testString(kOneCandleNames[v->oneCandle]);
+        pass = asList(base)->testString(kOneCandleNames[v->oneCandle]);
         break;
       case kSlotCandle2:
         if (v->multiCandle < 0) v->multiCandle = multiCandleAt(ctx.store, s, c);
-        pass = static_cast<const EXTRA_STR_LIST*>(cond)->testString(kMultiCandleNames[v->multiCandle]);
+        pass = asList(base)->testString(kMultiCandleNames[v->multiCandle]);
         break;
       case kSlotChange:
         // No previous day: the marker is no change of 3.4e38 per cent.
-        pass = bar.change == kNoChange ? 0 : cond->testReal(bar.change);
+        pass = bar.change == kNoChange ? 0 : asRange(base)->testReal(bar.change);
         break;
       case kSlotPbr:
-        pass = testRatio(cond, latest && a >= 1, bar.adjusted, latest ? latest->bps : 0);
+        pass = testRatio(asRange(base), latest && a >= 1, bar.adjusted, latest ? latest->bps : 0);
         break;
       case kSlotPer:
-        pass = testRatio(cond, latest && a >= 1, bar.adjusted, latest ? latest->eps : 0);
+        pass = testRatio(asRange(base), latest && a >= 1, bar.adjusted, latest ? latest->eps : 0);
         break;
       default:  // 7-12, 14, 15: the float series at the aligned index
-        pass = cond->testReal(series[k - kSlotMa5][a]);
+        pass = asRange(base)->testReal(series[k - kSlotMa5][a]);
         break;
     }
     if (!pass) return 0;
