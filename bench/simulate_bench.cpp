@@ -7,8 +7,11 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "analysis/candles.h"
 #include "analysis/indicator_pass.h"
@@ -29,10 +32,37 @@ struct Market {
   long long stockDays = 0;  // bars of all stocks
 };
 
+// Weekday bars with stationary prices (a wave around each stock's own level
+// plus noise), so that the sets fire at the same rates over 250 and 1,000
+// days and the two lengths compare the cost of the days alone.
+void fillStationaryMarket(testing::TestStore* t, int calendarDays) {
+  uint32_t seed = 2463534242u;
+  auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    return seed;
+  };
+  const std::vector<int> days = t->weekdays(calendarDays);
+  for (int i = 0; i < kStocks; ++i) {
+    StockRecord* s = t->addStock(1301 + i);
+    const double level = 300 + next() % 3000;
+    for (size_t d = 0; d < days.size(); ++d) {
+      if (i % 9 == 8 && next() % 12 == 0) continue;  // a few stocks miss days
+      const double wave = level * 0.15 * std::sin(static_cast<double>(d) / 11.0 + i);
+      const int32_t close = static_cast<int32_t>(level + wave) + static_cast<int32_t>(next() % 31) - 15;
+      const int32_t open = close + static_cast<int32_t>(next() % 21) - 10;
+      const int32_t high = std::max(open, close) + static_cast<int32_t>(next() % 9);
+      const int32_t low = std::min(open, close) - static_cast<int32_t>(next() % 9);
+      t->addBar(s, days[d], {open, high, low, close}, 1000 + static_cast<int32_t>(next() % 60000), close);
+    }
+  }
+}
+
 Market* market(int calendarDays) {
   auto* m = new Market;
   m->t = std::make_unique<testing::TestStore>(calendarDays, kStocks);
-  testing::fillMarket(m->t.get(), kStocks, calendarDays, false);
+  fillStationaryMarket(m->t.get(), calendarDays);
   PriceStore* st = &m->t->store;
   prepareStocks(st);
   runIndicatorPass(st, processorCount(), nullptr, 0, nullptr);
@@ -169,6 +199,9 @@ void BM_DaysScaling(benchmark::State& state) {
     t1000 += timeRun(large, n, &out, &c1000);
   }
   state.counters["cpu_cost_ratio"] = c250 > 0 ? c1000 / c250 : 0;
+  long long hits = 0;
+  for (int set = 0; set < kSets; ++set) hits += out.hits[set];
+  state.counters["hits_per_stock_day_1000"] = static_cast<double>(hits) / static_cast<double>(large->stockDays);
   const double iters = static_cast<double>(state.iterations());
   state.counters["days_small"] = static_cast<double>(small->stockDays) / kStocks;
   state.counters["days_large"] = static_cast<double>(large->stockDays) / kStocks;
