@@ -19,6 +19,8 @@ static const Command kCommands[] = {
     {"export", "export DIR [--code CODE] [--text]", cmdExport},
     {"series", "series CODE [--text]", cmdSeries},
     {"perf", "perf [--text]", cmdPerf},
+    {"screen", "screen SET [--date D]", cmdScreen},
+    {"simulate", "simulate [--code CODE] [--next-open]", cmdSimulate},
 };
 
 bool hasFlag(const Context& ctx, const char* flag) {

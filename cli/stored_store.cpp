@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/data_folder.h"
 
 namespace candora::cli {
 
@@ -14,6 +15,18 @@ int openStoredStore(Context& ctx, StoreFormat format, PriceStore* store, Message
     return -1;
   }
   return n;
+}
+
+int openStoredStoreWithPlugins(Context& ctx, StoreFormat format, PriceStore* store, Messages& messages,
+                               PluginHost* plugins, PluginLoadHooks* hooks) {
+  discoverPlugins(plugins, programFolder(), ctx.dataFolder, &messages);
+  return openStoredStore(ctx, format, store, messages, hooks);
+}
+
+void closeStoredStoreWithPlugins(PriceStore* store, PluginHost* plugins) {
+  freeResults(plugins);
+  clearStore(store);
+  unloadPlugins(plugins);
 }
 
 }  // namespace candora::cli

@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "platform/ui.h"
 #include "session/load_pipeline.h"
+#include "session/plugin_load_hooks.h"
 
 namespace candora::cli {
 
@@ -12,5 +13,14 @@ namespace candora::cli {
 // exit status to end with (negated: -1 failure) after printing why.
 int openStoredStore(Context& ctx, StoreFormat format, PriceStore* store, Messages& messages,
                     LoadHooks* hooks = nullptr);
+
+// The stored prices as a load from the data folder leaves them, with the
+// active plug-ins taking part as they do in the program. Every stock is read,
+// since the market's trading days (and so every aligned series) come from all
+// of them. Returns the stock count, or -1 after printing why.
+int openStoredStoreWithPlugins(Context& ctx, StoreFormat format, PriceStore* store, Messages& messages,
+                               PluginHost* plugins, PluginLoadHooks* hooks);
+// Frees the plug-ins' results, the store, then the plug-ins.
+void closeStoredStoreWithPlugins(PriceStore* store, PluginHost* plugins);
 
 }  // namespace candora::cli
