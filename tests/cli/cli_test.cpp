@@ -29,7 +29,9 @@
 namespace candora {
 namespace {
 
+using testing::binDir;
 using testing::cli;
+using testing::RecordingMessages;
 using testing::CliRun;
 using testing::lines;
 using testing::readFileBytes;
