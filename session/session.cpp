@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/cond_file.h"
 #include "net/downloader.h"
 #include "net/http_client.h"
 #include "net/ranking.h"
@@ -27,6 +28,8 @@ void openSession(Session* s, const std::string& programFolder, const std::string
   s->options.last = s->today;
   discoverPlugins(&s->plugins, programFolder, dataFolder, messages);
   s->favorites = readFavorites(dataFolder);
+  loadConditions(joinPath(dataFolder, kConditionsFile), &s->conditions);
+  readSimOptions(joinPath(dataFolder, kSimOptionsFile), &s->simOptions);
 }
 
 bool folderHasStore(const std::string& folder, StoreFormat format, const LenFile& len) {
@@ -288,6 +291,8 @@ int saveSession(Session* s, SessionUi& ui, StoreTime first) {
 
 void writeSessionSettings(Session* s) {
   writeFavorites(s->defaultFolder, s->favorites);
+  saveConditions(joinPath(s->defaultFolder, kConditionsFile), s->conditions);
+  writeSimOptions(joinPath(s->defaultFolder, kSimOptionsFile), s->simOptions);
   writeSettings(&s->plugins);
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/conditions.h"
+#include "analysis/simulation.h"
 #include "net/site_config.h"
 #include "net/statements.h"
 #include "platform/ui.h"
@@ -69,6 +71,8 @@ struct Session {
   int indicatorThreads = 0;  // 0: one per processor
   std::u16string downloadStatistics;  // the downloader's last statistics line
   std::vector<std::u16string> favorites;  // menu texts "%i:%s", menu order
+  ConditionSets conditions;  // the ten screening sets, cond.csv
+  SimOptions simOptions;     // simf.csv
 };
 
 struct SessionUi {
@@ -76,7 +80,8 @@ struct SessionUi {
   Progress* progress = nullptr;  // may be null
 };
 
-// Start-up without windows: folders, today, plug-in discovery, favorites.
+// Start-up without windows: folders, today, plug-in discovery, favorites,
+// the screening sets and the simulation options.
 void openSession(Session* s, const std::string& programFolder, const std::string& dataFolder,
                  time_t now, Messages* messages);
 
@@ -133,7 +138,8 @@ bool clearSession(Session* s, Messages& messages, bool ask);
 // save's status (0 written, 1 cancelled, -1 failed); unsaved is cleared on 0.
 int saveSession(Session* s, SessionUi& ui, StoreTime first = 0);
 
-// favorites.csv and every plug-in's settings, as the frame's close writes them.
+// favorites.csv, cond.csv, simf.csv and every plug-in's settings, as the
+// frame's close writes them.
 void writeSessionSettings(Session* s);
 
 // Close: writes the settings; with unsaved downloads asks to save (and saves

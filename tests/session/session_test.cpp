@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "common/recording_ui.h"
 #include "net/sitesim_fixture.h"
@@ -78,20 +79,23 @@ TEST_F(SessionTest, LoadClearSaveAndTheirQuestions) {
   EXPECT_EQ(messages.shown[0].buttons, Buttons::kYesNo);
   EXPECT_TRUE(fileExists(data.file("len.csv")));
   EXPECT_FALSE(s.loaded);
+  // The settings are written at close, whatever the answer.
+  for (const char* f : {"favorites.csv", "cond.csv", "simf.csv"}) EXPECT_TRUE(fileExists(data.file(f))) << f;
 
   // A plain read of that store does not ask at close.
-  s = Session{};
-  open();
-  prepareLoadOptions(&s, true, messages);
-  EXPECT_EQ(s.options.source, SourceChoice::kDataFolder);
-  LoadOptions o = s.options;
-  o.last = s.storedRange.last;  // nothing beyond the stored range
+  auto reopened = std::make_unique<Session>();
+  Session& t = *reopened;
+  openSession(&t, "/nonexistent", data.path(), now, &messages);
+  prepareLoadOptions(&t, true, messages);
+  EXPECT_EQ(t.options.source, SourceChoice::kDataFolder);
+  LoadOptions o = t.options;
+  o.last = t.storedRange.last;  // nothing beyond the stored range
   o.stocks = StockChoice::kStored;
   o.statements = false;
-  ASSERT_EQ(runLoad(&s, o, ui), stocks);
-  EXPECT_EQ(s.store.unsaved, 0);
+  ASSERT_EQ(runLoad(&t, o, ui), stocks);
+  EXPECT_EQ(t.store.unsaved, 0);
   messages.shown.clear();
-  closeSession(&s, ui);
+  closeSession(&t, ui);
   EXPECT_TRUE(messages.shown.empty());
 }
 
