@@ -19,6 +19,9 @@ static const Command kCommands[] = {
     {"export", "export DIR [--code CODE] [--text]", cmdExport},
     {"series", "series CODE [--text]", cmdSeries},
     {"perf", "perf [--text]", cmdPerf},
+    {"list",
+     "list all [--date D] | list extract SET [--date D] | list series CODE | list statements | list statement CODE",
+     cmdList},
 };
 
 bool hasFlag(const Context& ctx, const char* flag) {
