@@ -9,19 +9,23 @@
 #include <vector>
 
 #include "analysis/indicator_pass.h"
-#include "analysis/store_fixture.h"
+#include "../analysis/store_fixture.h"
 #include "net/statements.h"
 #include "plugin/host/plugin_host.h"
 #include "store/market_names.h"
 
 namespace candora::testing {
 
-// Two lines, one list column each: the stock's code times (line + 1) on the
-// given day, so the cells are known; numeric comparison in the plug-in's own
-// direction, as the common base does.
+// Lines with one list column each (two unless told): the stock's code times
+// (line + 1) plus the day, so the cells are known; numeric comparison in the
+// plug-in's own direction, as the common base does.
 class TwoColumnPlugin final : public NAMI_INDEX {
  public:
-  TwoColumnPlugin() {
+  static constexpr int kMaxLines = 8;
+  explicit TwoColumnPlugin(int lines = 2) {
+    lines_ = lines < 1 ? 1 : lines > kMaxLines ? kMaxLines : lines;
+    for (int c = 0; c < kMaxLines; ++c)
+      for (int k = 0; k < kListKinds; ++k) widths_[c][k] = 64;
     column_widths = widths_;
     module = nullptr;
     location = locations_;
@@ -30,24 +34,25 @@ class TwoColumnPlugin final : public NAMI_INDEX {
     home_url = maker = release = u"";
     colors = colors_;
     lead_days = lead_;
-    line_count = 2;
+    line_count = lines_;
+    names_[lines_] = nullptr;
     line_names = names_;
     timings = nullptr;
   }
   int32_t insert_columns(NamiListView* list, int32_t first, int32_t kind) override {
-    for (int c = 0; c < 2; ++c)
+    for (int c = 0; c < lines_; ++c)
       list->insertColumn(first + c, names_[c], kind >= 0 && kind < kListKinds ? widths_[c][kind] : 64, kAlignRight);
-    return first + 2;
+    return first + lines_;
   }
   int32_t fill_row(const StockRecord* stocks, NamiListView* list, int32_t item, int32_t first, int32_t stockIndex,
                    int32_t day) override {
     ++fillCalls;
     lastDay = day;
-    for (int c = 0; c < 2; ++c) {
+    for (int c = 0; c < lines_; ++c) {
       const std::u16string text = u16(std::to_string(stocks[stockIndex].code * (c + 1) + day));
       list->setItemText(item, first + c, text.c_str());
     }
-    return first + 2;
+    return first + lines_;
   }
   int32_t next_direction(int32_t d) override { return d == 1 ? 2 : 1; }
   int32_t toggle_direction(int32_t column) override {
@@ -80,10 +85,10 @@ class TwoColumnPlugin final : public NAMI_INDEX {
   const char16_t* option_text() override { return nullptr; }
   void edit_options(NamiDialogHost*) override {}
 
-  int directions[2] = {1, 1};
+  int directions[kMaxLines] = {1, 1, 1, 1, 1, 1, 1, 1};
   int fillCalls = 0;
   int lastDay = -2;
-  int32_t widths_[2][kListKinds] = {{64, 64, 64, 64, 64, 64}, {64, 64, 64, 64, 64, 64}};
+  int32_t widths_[kMaxLines][kListKinds];
 
  private:
   static std::u16string u16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
@@ -92,22 +97,23 @@ class TwoColumnPlugin final : public NAMI_INDEX {
     for (; s && *s; ++s) out.push_back(static_cast<char>(*s));
     return out;
   }
-  uint32_t locations_[2] = {0, 0};
-  int32_t visible_[2] = {1, 1};
-  int32_t colors_[2] = {0, 0};
-  int32_t lead_[2] = {0, 0};
-  const char16_t* names_[3] = {u"雲A", u"雲B", nullptr};
+  int lines_ = 2;
+  uint32_t locations_[kMaxLines] = {};
+  int32_t visible_[kMaxLines] = {1, 1, 1, 1, 1, 1, 1, 1};
+  int32_t colors_[kMaxLines] = {};
+  int32_t lead_[kMaxLines] = {};
+  const char16_t* names_[kMaxLines + 1] = {u"雲A", u"雲B", u"雲C", u"雲D", u"雲E", u"雲F", u"雲G", u"雲H", nullptr};
 };
 
 // A host whose only active plug-in is the double.
 struct FakePluginHost {
-  FakePluginHost() {
+  explicit FakePluginHost(int lines = 2) : plugin(lines) {
     entry.object = &plugin;
     entry.library = nullptr;
     entry.active = true;
     entry.firstLine = 0;
     host.active.push_back(&entry);
-    host.activeLines = 2;
+    host.activeLines = plugin.line_count;
   }
   TwoColumnPlugin plugin;
   PluginEntry entry{};
