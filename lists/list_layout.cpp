@@ -17,7 +17,7 @@ const std::vector<BuiltInColumn> kStockColumns = {
     {u"株価", true, 64},       {u"出来高", true, 80},        {u"1足", false, 104},
     {u"2足", false, 104},      {u"5日平均", true, 64},       {u"25日平均", true, 64},
     {u"75日平均", true, 64},   {u"5日平均", true, 80},       {u"25日平均", true, 80},
-    {u"75日平均", true, 80},   {u"前日比", true, 56},        {u"サイコロジカル", true, 56},
+    {u"75日平均", true, 80},   {u"前日比", true, 56},        {u"サイコロジカル", true, 96},
     {u"RSI", true, 56},        {u"PBR", true, 56},           {u"PER", true, 56},
 };
 
@@ -27,7 +27,7 @@ const std::vector<BuiltInColumn> kSeriesColumns = {
     {u"調整後株価", true, 64}, {u"出来", true, 80},   {u"平均5", true, 64},
     {u"平均25", true, 64},   {u"平均75", true, 64},   {u"平均5", true, 80},
     {u"平均25", true, 80},   {u"平均75", true, 80},   {u"前日比", true, 56},
-    {u"サイコロジカル", true, 56}, {u"RSI", true, 56},
+    {u"サイコロジカル", true, 96}, {u"RSI", true, 56},
 };
 
 const std::vector<BuiltInColumn> kStatementColumns = {
@@ -35,24 +35,24 @@ const std::vector<BuiltInColumn> kStatementColumns = {
     {u"名称", false, 128},
     {u"決算年月日", false, 72},
     {u"（決算発表日）", false, 88},
-    {u"当期経営利益増加率", true, 80},
-    {u"前期経営利益増加率", true, 80},
-    {u"当期/前期増加率", true, 80},
+    {u"当期経営利益増加率", true, 120},
+    {u"前期経営利益増加率", true, 120},
+    {u"当期/前期増加率", true, 104},
     {u"ROE", true, 56},
     {u"前期ROE", true, 56},
     {u"PBR", true, 56},
     {u"PER", true, 56},
-    {u"株主資本比率", true, 64},
+    {u"株主資本比率", true, 88},
 };
 
 const std::vector<BuiltInColumn> kDetailColumns = {
     {u"決算年月日", false, 72},    {u"（決算発表日）", false, 88}, {u"決算月数", true, 56},
     {u"売上高", true, 88},         {u"営業利益", true, 88},        {u"経常利益", true, 88},
-    {u"当期利益", true, 88},       {u"1株当り当期利益", true, 80}, {u"調整1株当り利益", true, 80},
-    {u"1株当り株主資本", true, 80}, {u"総資産", true, 88},          {u"株主資本", true, 88},
-    {u"資本金", true, 88},         {u"有利子負債", true, 88},      {u"株主資本比率", true, 64},
-    {u"含み損益", true, 88},       {u"総資産利益率", true, 64},    {u"自己資本利益率", true, 64},
-    {u"総資産経常利益率", true, 64},
+    {u"当期利益", true, 88},       {u"1株当り当期利益", true, 104}, {u"調整1株当り利益", true, 104},
+    {u"1株当り株主資本", true, 104}, {u"総資産", true, 88},          {u"株主資本", true, 88},
+    {u"資本金", true, 88},         {u"有利子負債", true, 88},      {u"株主資本比率", true, 88},
+    {u"含み損益", true, 88},       {u"総資産利益率", true, 88},    {u"自己資本利益率", true, 104},
+    {u"総資産経常利益率", true, 112},
 };
 
 const std::vector<BuiltInColumn> kNoColumns;

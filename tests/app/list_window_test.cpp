@@ -407,6 +407,13 @@ TEST_F(ListFrameTest, StatementCommandsOpenTheirWindowsAndRowsMoveTheCurrentStoc
     QApplication::processEvents();
     frame->grab().save(QString::fromLocal8Bit(dir) + "/frame.png");
     all->grab().save(QString::fromLocal8Bit(dir) + "/all_list.png");
+    detail->resize(900, 200);
+    detail->grab().save(QString::fromLocal8Bit(dir) + "/detail.png");
+    QStringList headers;
+    for (int c = 0; c < all->table().columnCount(); ++c) headers << toQString16(all->table().column(c).header);
+    ListViewSetDialog dialog(headers, all->columnWidths());
+    dialog.show();
+    dialog.grab().save(QString::fromLocal8Bit(dir) + "/view_set.png");
   }
   // The store belongs to the fixture: the frame must not free it.
   s.loaded = false;
