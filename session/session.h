@@ -54,6 +54,10 @@ struct Session {
 
   PriceStore store{};
   StatementStore statements;
+  // The folder whose consolidate.csv holds exactly the statements in memory
+  // (read from it, nothing fetched since); empty otherwise. A save there
+  // leaves the file as it is.
+  std::string statementsFolder;
   PluginHost plugins;
   LoadOptions options;
   LenFile storedRange;  // len.csv as the last load found it
@@ -86,6 +90,31 @@ void prepareLoadOptions(Session* s, bool automatic, Messages& messages);
 // True when folder holds a store in format (len.csv's range and the index).
 bool folderHasStore(const std::string& folder, StoreFormat format, const LenFile& len);
 
+// What a folder holds for a load in format, from its len.csv as read and its
+// store files.
+enum class FolderState {
+  kEmpty,       // no store
+  kStore,       // a store in format
+  kOtherPair,   // a store, but only in the other pair
+  kUnreadable,  // store files whose len.csv gives no range
+};
+FolderState examineFolder(const std::string& folder, StoreFormat format, const LenFile& len);
+
+// Shows why a load must stop over folder's store and returns false: a store
+// whose len.csv cannot be read (whatever the source, since the save after
+// the load would replace it), or, for a load from the store, only the other
+// pair. True otherwise.
+bool checkFolderForLoad(const std::string& folder, StoreFormat format, const LenFile& len, bool fromStore,
+                        Messages& messages);
+
+// The stocks stored in folder's pair of format that store lacks: what a save
+// of store there in format would drop.
+int storedStocksMissing(const std::string& folder, StoreFormat format, const PriceStore* store);
+
+// Reads the data folder's consolidate.csv into the statements, dated by
+// len.csv's second line, when there is one. False when none are stored.
+bool readStoredStatements(Session* s);
+
 // Load command without its dialogs: checks the range, builds the stock list,
 // picks the source, runs the load pipeline, sets the displayed date and loads
 // the statements. The store must be empty (see clearSession). Returns the
@@ -98,10 +127,11 @@ constexpr int kLoadRefused = -4;  // the options were refused before loading
 // everything and returns false.
 bool clearSession(Session* s, Messages& messages, bool ask);
 
-// Save command into the data folder: the store in the save format, the
-// plug-ins' on_save, consolidate.csv and len.csv's second line. Returns the
+// Save command into the data folder: the store in the save format from
+// first (0: the store's first date), consolidate.csv and len.csv's second
+// line switching into place with it, then the plug-ins' on_save. Returns the
 // save's status (0 written, 1 cancelled, -1 failed); unsaved is cleared on 0.
-int saveSession(Session* s, SessionUi& ui);
+int saveSession(Session* s, SessionUi& ui, StoreTime first = 0);
 
 // favorites.csv and every plug-in's settings, as the frame's close writes them.
 void writeSessionSettings(Session* s);

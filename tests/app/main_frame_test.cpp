@@ -46,8 +46,16 @@ class MainFrameTest : public ::testing::Test {
     f->show();
     return f;
   }
+  // A small simulated market and a code file of its first stocks.
+  void startSite(const char* codes) {
+    ASSERT_TRUE(sim.start({"--stocks", "60", "--seed", "5"}));
+    for (const char* v : {"CANDORA_PRICE_HOST", "CANDORA_RANKING_HOST", "CANDORA_PROFILE_HOST"})
+      setenv(v, sim.url().c_str(), 1);
+    candora::testing::writeFileBytes(data.file("codes.csv"), codes);
+  }
   TempFolder data;
   RecordingMessages messages;
+  candora::testing::SiteSim sim;
 };
 
 // The texts of every menu item of one variant, by id, from the menu bar.
@@ -130,11 +138,7 @@ void answerReadOptions(const std::string& codeFile) {
 }
 
 TEST_F(MainFrameTest, LoadThroughTheCommandTableThenClearAndCloseQuestions) {
-  candora::testing::SiteSim sim;
-  ASSERT_TRUE(sim.start({"--stocks", "60", "--seed", "5"}));
-  for (const char* v : {"CANDORA_PRICE_HOST", "CANDORA_RANKING_HOST", "CANDORA_PROFILE_HOST"})
-    setenv(v, sim.url().c_str(), 1);
-  candora::testing::writeFileBytes(data.file("codes.csv"), "1301\r\n1305\r\n1306\r\n");
+  startSite("1301\r\n1305\r\n1306\r\n");
   auto frame = makeFrame(&messages, data.path());
 
   answerReadOptions(data.file("codes.csv"));
@@ -182,6 +186,22 @@ TEST_F(MainFrameTest, LoadThroughTheCommandTableThenClearAndCloseQuestions) {
   EXPECT_EQ(messages.shown[0].caption, u"警告");
   EXPECT_FALSE(fileExists(data.file("len.csv")));
   EXPECT_EQ(readFavorites(data.path()).size(), 1u);
+}
+
+TEST_F(MainFrameTest, SaveDisablesItselfAndClosingThenAsksNothing) {
+  startSite("1301\r\n");
+  auto frame = makeFrame(&messages, data.path());
+  answerReadOptions(data.file("codes.csv"));
+  frame->command(kCmdLoad);
+  ASSERT_TRUE(frame->session().loaded);
+  for (QAction* a : frame->actions(kCmdSave)) EXPECT_TRUE(a->isEnabled());
+  frame->command(kCmdSave);
+  EXPECT_TRUE(fileExists(data.file("len.csv")));
+  EXPECT_TRUE(fileExists(data.file("value.bin")));
+  for (QAction* a : frame->actions(kCmdSave)) EXPECT_FALSE(a->isEnabled());
+  messages.shown.clear();
+  frame->close();
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(MainFrameTest, AMessageBoxIsAnsweredNotLeftHanging) {

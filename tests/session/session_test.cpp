@@ -114,6 +114,38 @@ TEST_F(SessionTest, RefusedAndFailedLoadsLeaveNothingLoaded) {
   EXPECT_EQ(s.store.stockCount, 0);
 }
 
+TEST_F(SessionTest, AStoreTheLoadCannotReadIsLeftAlone) {
+  ASSERT_GE(runLoad(&s, internetOptions(), ui), 1);
+  ASSERT_EQ(saveSession(&s, ui), 0);
+  clearSession(&s, messages, false);
+  const std::string value = testing::readFileBytes(data.file("value.bin"));
+  struct Case {
+    const char* what;
+    const char* len;  // len.csv's bytes, or nullptr to keep it
+    bool automatic;   // the unattended choice of source, else the internet
+    StoreFormat format;
+    const char16_t* says;
+  };
+  const Case cases[] = {
+      {"damaged len.csv, unattended", "garbage\r\n", true, StoreFormat::kBinary, u"株価日付ファイルが読めないため"},
+      {"damaged len.csv, internet chosen", "garbage\r\n", false, StoreFormat::kBinary, u"株価日付ファイルが読めないため"},
+      {"only the binary pair, text asked", nullptr, true, StoreFormat::kText, u"CSV形式の株価ファイルがありません。"},
+  };
+  const std::string len = testing::readFileBytes(data.file("len.csv"));
+  for (const Case& c : cases) {
+    testing::writeFileBytes(data.file("len.csv"), c.len ? c.len : len);
+    messages.shown.clear();
+    s.options.format = c.format;
+    prepareLoadOptions(&s, c.automatic, messages);
+    LoadOptions o = c.automatic ? s.options : internetOptions();
+    EXPECT_EQ(runLoad(&s, o, ui), kLoadRefused) << c.what;
+    EXPECT_TRUE(messages.sawText(c.says)) << c.what;
+    EXPECT_FALSE(s.loaded) << c.what;
+    EXPECT_EQ(testing::readFileBytes(data.file("value.bin")), value) << c.what;
+    EXPECT_EQ(testing::readFileBytes(data.file("len.csv")), c.len ? c.len : len) << c.what;
+  }
+}
+
 TEST_F(SessionTest, UnattendedOptionsWithoutAStoreUseTheInternet) {
   prepareLoadOptions(&s, true, messages);
   EXPECT_EQ(s.options.source, SourceChoice::kInternet);
