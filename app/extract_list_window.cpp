@@ -14,6 +14,7 @@ void ExtractListWindow::setHits(const QString& setName, StoreTime date, const st
   listed_ = s.store.stocks;
   refill([&] { fillStockList(&table_, ListSource{&s.store, &s.statements, &s.plugins}, date, &stocks); });
   setWindowTitle(toQString16(extractListTitle(fromQString(setName), date)));
+  setStatus(QStringLiteral("%1/%2").arg(table_.rowCount()).arg(s.store.stockCount));
 }
 
 void ExtractListWindow::sessionChanged() {

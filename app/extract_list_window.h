@@ -15,7 +15,8 @@ class ExtractListWindow final : public ListWindow {
  public:
   ExtractListWindow(Session* session, QWidget* parent = nullptr);
   // Lists stocks (indices into the stock table) as the hits of setName on
-  // date; an empty list when the set had nothing switched on.
+  // date (an empty list when the set had nothing switched on), with
+  // "hits/stocks" in the status bar.
   void setHits(const QString& setName, StoreTime date, const std::vector<int>& stocks);
   // Empties itself when the store it listed is cleared.
   void sessionChanged() override;

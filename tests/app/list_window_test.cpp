@@ -336,6 +336,7 @@ TEST_F(ListWindowTest, ExtractListShowsTheHitsItIsGiven) {
   EXPECT_EQ(w.windowTitle(), "買い1抽出銘柄一覧 2024/1/29");
   ASSERT_EQ(w.view()->model()->rowCount(), 2);
   EXPECT_EQ(cellText(w, 1, 0), "1304");
+  EXPECT_EQ(w.statusText(), "2/5");
   ls.s.loaded = false;
   w.sessionChanged();
   EXPECT_EQ(w.view()->model()->rowCount(), 0);
