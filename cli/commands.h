@@ -31,6 +31,7 @@ int cmdSeries(Context&);
 int cmdPerf(Context&);
 int cmdScreen(Context&);
 int cmdSimulate(Context&);
+int cmdList(Context&);
 
 // Helpers shared by the commands.
 bool hasFlag(const Context& ctx, const char* flag);

@@ -21,6 +21,9 @@ static const Command kCommands[] = {
     {"perf", "perf [--text]", cmdPerf},
     {"screen", "screen SET [--date D]", cmdScreen},
     {"simulate", "simulate [--code CODE] [--next-open]", cmdSimulate},
+    {"list",
+     "list all [--date D] | list extract SET [--date D] | list series CODE | list statements | list statement CODE",
+     cmdList},
 };
 
 bool hasFlag(const Context& ctx, const char* flag) {
