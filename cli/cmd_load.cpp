@@ -13,6 +13,7 @@
 
 #include "cli/cli_ui.h"
 #include "cli/commands.h"
+#include "cli/stored_store.h"
 #include "net/downloader.h"
 #include "net/http_client.h"
 #include "net/ranking.h"
@@ -68,7 +69,9 @@ int cmdLoad(Context& ctx) {
 
   int threads = kDefaultDownloadThreads;
   if (const char* t = flagValue(ctx, "--threads")) {
-    threads = std::atoi(t);
+    long long v;
+    if (!parseWholeNumber(t, 1, 16, &v)) return usageError(usage);
+    threads = static_cast<int>(v);
     if (threads != 1 && threads != 2 && threads != 4 && threads != 8 && threads != 16) return usageError(usage);
   }
 
@@ -87,7 +90,7 @@ int cmdLoad(Context& ctx) {
     req.source = LoadSource::kInternet;
   } else {
     if (!stored) {
-      std::fprintf(stderr, "%s: no store\n", folder.c_str());
+      reportNoStore(folder);
       return 1;
     }
     req.source = folder == ctx.dataFolder ? LoadSource::kDataFolder : LoadSource::kOtherFolder;
@@ -106,7 +109,8 @@ int cmdLoad(Context& ctx) {
   parseDateFlag(ctx, "--from", &req.requestedFirst, &bad);
   parseDateFlag(ctx, "--to", &req.requestedLast, &bad);
   if (bad) return usageError(usage);
-  if (dayNumber(req.requestedFirst) >= dayNumber(req.requestedLast)) {
+  // A one-day range is a range; only a first date after the last is refused.
+  if (dayNumber(req.requestedFirst) > dayNumber(req.requestedLast)) {
     messages.show(u"読み込み終了日より開始日を新しくできません。", kCaptionError, Buttons::kOk);
     return 1;
   }
@@ -123,8 +127,9 @@ int cmdLoad(Context& ctx) {
     req.codes = codes.data();
     req.expectedCount = static_cast<int>(codes.size()) - 1;
   } else if (const char* ranking = flagValue(ctx, "--ranking")) {
-    int kind = -1, market = -1;
-    if (std::sscanf(ranking, "%d,%d", &kind, &market) != 2 || rankingUrl(hosts.ranking, kind, market).empty())
+    int kind = -1, market = -1, used = 0;
+    if (std::sscanf(ranking, "%d,%d%n", &kind, &market, &used) != 2 || ranking[used] != 0 ||
+        rankingUrl(hosts.ranking, kind, market).empty())
       return usageError(usage);
     HttpClient* client = openHttpClient(kProgramAgent);
     const int expected = rankingCodeList(client, hosts.ranking, kind, market, &codes, &messages);

@@ -2,6 +2,8 @@
 // (nothing fetched), for the commands that work on stored prices.
 #pragma once
 
+#include <string>
+
 #include "cli/commands.h"
 #include "platform/ui.h"
 #include "store/load_pipeline.h"
@@ -12,5 +14,10 @@ namespace candora::cli {
 // exit status to end with (negated: -1 failure) after printing why.
 int openStoredStore(Context& ctx, StoreFormat format, PriceStore* store, Messages& messages,
                     LoadHooks* hooks = nullptr);
+
+// Prints why folder holds no store to read: the system's reason when the
+// folder or its len.csv cannot be read (no permission, not a folder), else
+// "no store".
+void reportNoStore(const std::string& folder);
 
 }  // namespace candora::cli

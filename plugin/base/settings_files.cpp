@@ -20,18 +20,27 @@ namespace {
 constexpr int kLineBuffer = 128;
 
 // Reads the next complete line into buf without its line end. Lines that do
-// not fit the buffer are consumed and reported as skipped; so is a last line
-// without "\n", the mark of a file cut short. 1 = line, 0 = skip, -1 = end.
+// not fit the buffer are consumed and reported as skipped; so is a line
+// holding a NUL (its fields could not be told apart) and a last line without
+// "\n", the mark of a file cut short. 1 = line, 0 = skip, -1 = end.
 int nextLine(FILE* f, char* buf) {
-  if (!std::fgets(buf, kLineBuffer, f)) return -1;
-  size_t n = std::strlen(buf);
-  if (n == 0 || buf[n - 1] != '\n') {
-    if (n + 1 < static_cast<size_t>(kLineBuffer)) return 0;  // end of file mid-line
-    int c;
-    while ((c = std::fgetc(f)) != EOF && c != '\n') {}
-    return 0;
+  size_t n = 0;
+  bool fits = true, nul = false, ended = false, any = false;
+  int c;
+  while ((c = std::getc(f)) != EOF) {
+    any = true;
+    if (c == '\n') {
+      ended = true;
+      break;
+    }
+    if (c == 0) nul = true;
+    // As fgets into the buffer: the line, its "\n" and the terminator must fit.
+    if (n + 2 < static_cast<size_t>(kLineBuffer)) buf[n++] = static_cast<char>(c);
+    else fits = false;
   }
-  buf[--n] = 0;
+  if (!any) return -1;
+  buf[n] = 0;
+  if (!ended || !fits || nul) return 0;
   if (n > 0 && buf[n - 1] == '\r') buf[--n] = 0;
   return 1;
 }

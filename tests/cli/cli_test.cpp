@@ -142,6 +142,34 @@ TEST_F(StoredFolder, SaveAndExport) {
   EXPECT_EQ(readFileBytes(dir.file("len.csv")), "2008,3,3,2008,6,30\r\n");
 }
 
+// Arguments a script could get wrong are wrong usage (exit 2) before any
+// load starts: a value flag without its value, a number with trailing text,
+// a code beyond 32 bits.
+TEST_F(StoredFolder, MalformedArgumentsAreWrongUsage) {
+  const char* const cases[] = {
+      "load --from",          "load --to 2008/06/30 --from", "load --threads 4x", "load --threads",
+      "load --ranking 1,2,3", "load --ranking 1,",           "load --codes",      "bars 4294968597",
+      "bars 1301x",           "series 4294968597",           "export x --code 4294968597",
+      "save --from",
+  };
+  for (const char* args : cases) {
+    CliRun r = cli(dir.path(), args, "CANDORA_PRICE_HOST=http://127.0.0.1:9");
+    EXPECT_EQ(r.status, 2) << args << "\n" << r.err;
+    EXPECT_NE(r.err.find("usage:"), std::string::npos) << args;
+  }
+}
+
+TEST(CliStore, UnreadableFolderSaysWhy) {
+  TempFolder dir;
+  writeFileBytes(dir.file("plainfile"), "x");
+  CliRun notFolder = cli(dir.file("plainfile"), "info");
+  EXPECT_EQ(notFolder.status, 1);
+  EXPECT_NE(notFolder.err.find("cannot read the store: Not a directory"), std::string::npos) << notFolder.err;
+  CliRun empty = cli(dir.path(), "bars 1301");
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_NE(empty.err.find("no store"), std::string::npos) << empty.err;
+}
+
 TEST_F(StoredFolder, DamagedValueFileEndsWithTheFatalMessage) {
   writeFileBytes(dir.file("value.csv"), "2008,1,1,1,1,1\r\n");
   CliRun r = cli(dir.path(), "bars 1301 --text");

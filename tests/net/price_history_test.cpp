@@ -136,8 +136,8 @@ TEST(PriceHistoryPageTest, ReturnCodes) {
 }
 
 TEST(PriceHistoryPageTest, RowsOutsideTheCalendarOrCapacityAreDropped) {
-  // A 3-day calendar (17-19, plus the day after) has room for 3 bars
-  // (3 * 5 / 7 + 1); the page lists a day after the calendar, four days
+  // A 3-day calendar (17-19, plus the day after) has room for 3 bars; the
+  // page lists a day after the calendar, four days
   // inside and two split notes that cannot be taken.
   std::u16string body = kHead + row(u"2008年3月21日", kCells);
   for (int d = 20; d >= 17; --d) body += row(u"2008年3月" + fromUtf8(std::to_string(d)) + u"日", kCells);
