@@ -127,6 +127,9 @@ TEST(PriceHistoryPageTest, ReturnCodes) {
       {"another page", u"<title>Yahoo!ファイナンス</title>" + withRows.substr(withRows.find(u"</title>")) + u"</table>",
        kPageFailed, 0},
       {"empty body", u"", kPageFailed, 0},
+      {"the site lists no such stock", kHead.substr(0, kHead.find(u"<b class")) + u"<p>該当する銘柄はありません。</p>",
+       kPageNoStock, 0},
+      {"cut before the form", kHead.substr(0, kHead.find(u"<input")), kPageFailed, 0},
   };
   for (const auto& c : cases) {
     TestStore ts({2008, 3, 1}, {2008, 3, 31});
