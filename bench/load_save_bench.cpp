@@ -14,7 +14,7 @@
 #include "bench/ratio_reporter.h"
 #include "platform/data_folder.h"
 #include "platform/event.h"
-#include "store/load_pipeline.h"
+#include "session/load_pipeline.h"
 #include "store/save_store.h"
 #include "store/store_writer.h"
 

@@ -14,7 +14,7 @@
 #include "cli/stored_store.h"
 #include "platform/codepage.h"
 #include "platform/data_folder.h"
-#include "plugin/host/plugin_load_hooks.h"
+#include "session/plugin_load_hooks.h"
 #include "platform/event.h"
 #include "store/store_reader.h"
 #include "store/store_writer.h"

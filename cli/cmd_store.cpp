@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "cli/stored_store.h"
 #include "store/len_file.h"
-#include "store/load_pipeline.h"
+#include "session/load_pipeline.h"
 #include "store/store_reader.h"
 
 namespace candora::cli {

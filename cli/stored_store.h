@@ -6,7 +6,7 @@
 
 #include "cli/commands.h"
 #include "platform/ui.h"
-#include "store/load_pipeline.h"
+#include "session/load_pipeline.h"
 
 namespace candora::cli {
 

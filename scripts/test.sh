@@ -13,8 +13,8 @@ trap 'rm -rf "$XDG_DATA_HOME"' EXIT
 bash "$here/scripts/build.sh" plain
 (cd "$here/build" && ctest --output-on-failure -j 2)
 
-bash "$here/scripts/build.sh" tsan test_platform test_store test_analysis test_net test_plugin candora-sitesim cloudline proxyline
-for t in test_platform test_store test_analysis test_net test_plugin; do
+bash "$here/scripts/build.sh" tsan test_platform test_store test_analysis test_net test_plugin test_session candora-sitesim cloudline proxyline
+for t in test_platform test_store test_analysis test_net test_plugin test_session; do
   TSAN_OPTIONS="halt_on_error=1 suppressions=$here/tests/tsan.supp" "$here/build-tsan/bin/$t" --gtest_brief=1
 done
 

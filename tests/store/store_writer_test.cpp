@@ -12,7 +12,7 @@
 #include "platform/data_folder.h"
 #include "store/len_file.h"
 #include "store/ptr_list.h"
-#include "store/load_pipeline.h"
+#include "session/load_pipeline.h"
 
 namespace candora {
 namespace {

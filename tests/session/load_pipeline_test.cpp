@@ -1,4 +1,4 @@
-#include "store/load_pipeline.h"
+#include "session/load_pipeline.h"
 
 #include <gtest/gtest.h>
 

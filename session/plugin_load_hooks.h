@@ -2,7 +2,7 @@
 #pragma once
 
 #include "plugin/host/plugin_host.h"
-#include "store/load_pipeline.h"
+#include "session/load_pipeline.h"
 
 namespace candora {
 

@@ -1,0 +1,258 @@
+#include "session/session.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "net/downloader.h"
+#include "net/http_client.h"
+#include "net/ranking.h"
+#include "platform/codepage.h"
+#include "platform/data_folder.h"
+#include "session/favorites.h"
+#include "session/plugin_load_hooks.h"
+#include "store/code_list.h"
+#include "store/default_dates.h"
+#include "store/store_reader.h"
+
+namespace candora {
+
+void openSession(Session* s, const std::string& programFolder, const std::string& dataFolder,
+                 time_t now, Messages* messages) {
+  s->programFolder = programFolder;
+  s->defaultFolder = s->dataFolder = dataFolder;
+  s->hosts = loadSiteHosts(dataFolder);
+  s->today = defaultLastDate(now);
+  s->options = LoadOptions{};
+  s->options.first = defaultFirstDate(s->today);
+  s->options.last = s->today;
+  discoverPlugins(&s->plugins, programFolder, dataFolder, messages);
+  s->favorites = readFavorites(dataFolder);
+}
+
+bool folderHasStore(const std::string& folder, StoreFormat format, const LenFile& len) {
+  return len.lines >= 1 && fileExists(joinPath(folder, storeFileNames(format).index));
+}
+
+void prepareLoadOptions(Session* s, bool automatic, Messages& messages) {
+  LoadOptions& o = s->options;
+  readLenFile(s->dataFolder, &s->storedRange, messages);
+  const LenFile& len = s->storedRange;
+  if (len.lines == 2) {
+    o.first = len.first;
+    o.last = len.last;
+    o.statementsDate = len.statements;
+  } else {
+    o.first = defaultFirstDate(s->today);
+    o.last = s->today;
+    o.statementsDate = s->today;
+  }
+  if (automatic) {
+    const bool stored = folderHasStore(s->dataFolder, o.format, len);
+    o.source = stored ? SourceChoice::kDataFolder : SourceChoice::kInternet;
+    if (stored) {
+      o.last = s->today;
+      if (len.lines < 2) o.first = len.first;
+    }
+  }
+}
+
+namespace {
+
+// The stock list of the options: false (message shown) when it cannot be had.
+bool buildStockList(Session* s, const LoadOptions& o, Messages& m, std::vector<int32_t>* codes,
+                    LoadRequest* req) {
+  req->expectedCount = kFullMarketStocks;
+  switch (o.stocks) {
+    case StockChoice::kCodeFile:
+      if (readCodeList(o.codeFile, codes) < 0) {
+        m.show(u"読み込めませんでした", kCaptionError);
+        return false;
+      }
+      req->codes = codes->data();
+      req->expectedCount = static_cast<int>(codes->size()) - 1;
+      return true;
+    case StockChoice::kRanking: {
+      HttpClient* client = openHttpClient(kProgramAgent);
+      const int expected =
+          rankingCodeList(client, s->hosts.ranking, o.rankingKind, o.rankingMarket, codes, &m);
+      closeHttpClient(client);
+      if (expected <= 0) return false;
+      req->codes = codes->data();
+      req->expectedCount = expected;
+      return true;
+    }
+    case StockChoice::kStored:
+      req->flags |= 1;  // refresh the table's stocks rather than scan every code
+      return true;
+    case StockChoice::kAll:
+      return true;
+  }
+  return true;
+}
+
+// Statements after a load: fetched when asked for the latest (or when none
+// are stored), else the stored ones, so that a save writes them back.
+void loadStatements(Session* s, const LoadOptions& o, SessionUi& ui) {
+  const LenFile& len = s->storedRange;
+  if (o.statements && (o.latestStatements || len.lines < 2)) {
+    StatementsEnv env;
+    env.threads = o.downloadThreads;
+    env.profileHost = s->hosts.profile;
+    env.progress = ui.progress;
+    env.today = s->today;
+    if (fetchAllStatements(&s->store, s->store.stockCount, &s->statements, env) < 0)
+      s->statements.date = 0;
+  } else if (len.lines == 2 &&
+             readStatements(joinPath(s->dataFolder, kStatementsFile), &s->store, &s->statements) == 1) {
+    s->statements.date = len.statements;
+  }
+}
+
+}  // namespace
+
+int runLoad(Session* s, const LoadOptions& o, SessionUi& ui) {
+  Messages& m = *ui.messages;
+  // A one-day range is a range; only a first date after the last is refused.
+  if (dayNumber(o.first) > dayNumber(o.last)) {
+    m.show(u"読み込み終了日より開始日を新しくできません。", kCaptionError);
+    return kLoadRefused;
+  }
+  std::vector<int32_t> codes;
+  LoadRequest req;
+  req.format = o.format;
+  req.requestedFirst = o.first;
+  req.requestedLast = o.last;
+  if (!buildStockList(s, o, m, &codes, &req)) return kLoadRefused;
+
+  // The source; another folder becomes the data folder with its own range.
+  switch (o.source) {
+    case SourceChoice::kInternet:
+      s->dataFolder = s->defaultFolder;
+      req.source = LoadSource::kInternet;
+      break;
+    case SourceChoice::kOtherFolder:
+      s->dataFolder = o.otherFolder;
+      while (s->dataFolder.size() > 1 && s->dataFolder.back() == '/') s->dataFolder.pop_back();
+      readLenFile(s->dataFolder, &s->storedRange, m);
+      req.source = LoadSource::kOtherFolder;
+      break;
+    case SourceChoice::kDataFolder:
+      req.source = LoadSource::kDataFolder;
+      break;
+  }
+  if (req.source != LoadSource::kInternet) {
+    req.storedFirst = s->storedRange.first;
+    req.storedLast = s->storedRange.last;
+  }
+
+  // Days a load of this store missed, inside this load's range; entries of
+  // stocks this load does not hold are carried over untouched.
+  std::vector<MissedRange> refetch, carried;
+  if (req.source != LoadSource::kInternet) {
+    StoreTime first, last;
+    loadRange(req, &first, &last);
+    for (MissedRange mr : readMissedFile(s->dataFolder)) {
+      bool listed = !req.codes;
+      for (const int32_t* c = req.codes; c && *c && !listed; ++c) listed = *c == mr.code;
+      if (!listed) {
+        carried.push_back(mr);
+        continue;
+      }
+      if (dayNumber(mr.first) < dayNumber(first)) mr.first = first;
+      if (dayNumber(mr.last) > dayNumber(last)) mr.last = last;
+      if (dayNumber(mr.first) <= dayNumber(mr.last)) refetch.push_back(mr);
+    }
+    req.refetch = &refetch;
+  }
+
+  PluginLoadHooks hooks(&s->plugins);
+  DownloaderEnv download;
+  download.threads = o.downloadThreads;
+  download.priceHost = s->hosts.price;
+  download.progress = ui.progress;
+  download.messages = &m;
+  LoadEnv env;
+  env.messages = &m;
+  env.progress = ui.progress;
+  env.folder = s->dataFolder;
+  env.download = makeDownloadFn(download);
+  env.hooks = &hooks;
+  env.threads = s->indicatorThreads;
+
+  const int n = loadPrices(&s->store, req, env);
+  s->downloadStatistics = download.statistics;
+  if (n < 1) {
+    const bool cancelled = ui.progress && ui.progress->cancelled();
+    if (n != kLoadFatal && (n == 0 || !cancelled)) m.show(u"読み込めませんでした", kCaptionError);
+    clearSession(s, m, false);
+    return n;
+  }
+  s->missed = carried;
+  for (const MissedRange& mr : download.missed) addMissed(&s->missed, mr.code, mr.first, mr.last);
+  if (!download.missed.empty()) m.show(incompleteStocksText(download.missed), kCaptionWarning);
+  s->loaded = true;
+  s->displayDate = s->store.lastDate;
+  if (s->currentStock >= s->store.stockCount) s->currentStock = -1;
+  loadStatements(s, o, ui);
+  s->saveFormat = StoreFormat::kBinary;
+  return n;
+}
+
+bool clearSession(Session* s, Messages& messages, bool ask) {
+  if (ask && s->store.stockCount > 0) {
+    const Answer a = messages.show(
+        u"読み込まれている株価データがクリアされますがよろしいですか。キャンセルして保存することをすすめます。",
+        kCaptionMessage, Buttons::kYesNo);
+    if (a != Answer::kYes) return false;
+  }
+  freeResults(&s->plugins);
+  clearStore(&s->store);
+  clearStatements(&s->statements);
+  s->missed.clear();
+  s->loaded = false;
+  s->currentStock = -1;
+  return true;
+}
+
+int saveSession(Session* s, SessionUi& ui) {
+  SaveRequest req;
+  req.first = s->store.firstDate;
+  req.format = s->saveFormat;
+  SaveEnv env;
+  env.messages = ui.messages;
+  env.progress = ui.progress;
+  env.dataFolder = s->dataFolder;
+  const SaveResult r = saveStore(&s->store, req, env);
+  if (r.status != 0) return r.status;
+  onSave(&s->plugins, &s->store);
+  if (s->statements.date != 0) saveStatements(s->dataFolder, &s->store, &s->statements, ui.messages);
+  // After the store: a crash in between leaves the old list, whose ranges a
+  // later load fetches again at worst twice (days held are not added twice).
+  if (!writeMissedFile(s->dataFolder, s->missed))
+    ui.messages->show(fromUtf8(joinPath(s->dataFolder, kMissedFile)) + u" write error", kCaptionError);
+  s->store.unsaved = 0;
+  return 0;
+}
+
+void writeSessionSettings(Session* s) {
+  writeFavorites(s->defaultFolder, s->favorites);
+  writeSettings(&s->plugins);
+}
+
+void closeSession(Session* s, SessionUi& ui) {
+  writeSessionSettings(s);
+  if (s->store.unsaved == 1 &&
+      ui.messages->show(u"保存されていないデータが存在します。保存しますか。", kCaptionWarning,
+                        Buttons::kYesNo) == Answer::kYes)
+    saveSession(s, ui);
+  clearSession(s, *ui.messages, false);
+  shutdownPlugins(&s->plugins);
+}
+
+long long storeBarCount(const PriceStore* store) {
+  long long bars = 0;
+  for (int i = 0; i < store->stockCount; ++i) bars += store->stocks[i].bar_count;
+  return bars;
+}
+
+}  // namespace candora
