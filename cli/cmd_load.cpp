@@ -11,6 +11,7 @@
 
 #include "cli/cli_ui.h"
 #include "cli/commands.h"
+#include "cli/stored_store.h"
 #include "net/downloader.h"
 #include "net/ranking.h"
 #include "platform/codepage.h"

@@ -56,12 +56,16 @@ std::vector<MissedRange> readMissedFile(const std::string& folder) {
   bool more = true;
   while (more) {
     line.clear();
-    while ((c = std::getc(fp)) != EOF && c != '\n')
+    bool overlong = false;  // a line is taken whole or not at all
+    while ((c = std::getc(fp)) != EOF && c != '\n') {
       if (line.size() < 128) line.push_back(static_cast<char>(c));
+      else overlong = true;
+    }
     more = c != EOF;
     while (!line.empty() && line.back() == '\r') line.pop_back();
     MissedRange m;
-    if (parseLine(line, &m)) addMissed(&out, m.code, m.first, m.last);
+    if (!overlong && line.find('\0') == std::string::npos && parseLine(line, &m))
+      addMissed(&out, m.code, m.first, m.last);
   }
   std::fclose(fp);
   return out;
