@@ -198,7 +198,8 @@ TEST_F(StoreReaderTest, CodeListGoesThroughTheQuickTable) {
     quick += le32(static_cast<uint32_t>(v));
   }
   writeFileBytes(dir.file("quick_bin.bin"), quick);
-  const int32_t codes[] = {998407, 7203, 1301, 0};  // 7203 is not stored
+  // 7203 is not stored; a code asked for twice is one stock.
+  const int32_t codes[] = {998407, 7203, 1301, 998407, 1301, 0};
   ASSERT_EQ(read(StoreFormat::kBinary, codes), 2);
   EXPECT_EQ(store.stocks[0].code, 998407);  // list order
   EXPECT_EQ(store.stocks[0].bars[0].open, 2);
