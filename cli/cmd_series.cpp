@@ -12,6 +12,7 @@
 #include "cli/cli_ui.h"
 #include "cli/commands.h"
 #include "cli/stored_store.h"
+#include "session/performance_rows.h"
 #include "platform/codepage.h"
 #include "platform/data_folder.h"
 #include "session/plugin_load_hooks.h"
@@ -126,20 +127,10 @@ int cmdPerf(Context& ctx) {
     closeWithPlugins(&store, &plugins);
     return 1;
   }
-  // Columns of the dialog: file, indicator, internet, file read, calculation,
-  // search, file write.
-  const StoreStatistics& st = store.stats;
-  std::printf("candora,all,%.3f,%.3f,,,%.3f\n", st.internetSeconds, st.fileSeconds, st.saveMs / 1000);
-  for (int k = 0; k < kIndicatorSteps; ++k)
-    std::printf("candora,%s,,,%.3f,,\n", kIndicatorStepNames[k], st.stepMs[k] / 1000);
-  for (const PluginEntry* e : plugins.active) {
-    const NAMI_INDEX* obj = e->object;
-    for (int line = 0; line < obj->line_count; ++line) {
-      const NamiTiming& t = obj->timings[line];
-      std::printf("%s,%s,%.3f,%.3f,%.3f,%.3f,%.3f\n", toUtf8(obj->dll_name).c_str(),
-                  toUtf8(obj->line_names[line]).c_str(), t.seconds[0], t.seconds[1], t.seconds[2],
-                  t.seconds[3], t.seconds[4]);
-    }
+  for (const PerformanceRow& row : performanceRows(&store, &plugins)) {
+    std::string line;
+    for (size_t i = 0; i < row.size(); ++i) line += (i ? "," : "") + row[i];
+    std::printf("%s\n", line.c_str());
   }
   closeWithPlugins(&store, &plugins);
   std::printf("wall %.3f\n", secondsSince(t0));

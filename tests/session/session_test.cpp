@@ -9,6 +9,7 @@
 #include "common/recording_ui.h"
 #include "net/sitesim_fixture.h"
 #include "platform/data_folder.h"
+#include "session/command_line.h"
 #include "session/favorites.h"
 #include "store/default_dates.h"
 
@@ -139,6 +140,46 @@ TEST(FavoritesTest, FileAndLimits) {
   EXPECT_EQ(f.size(), 19u);
   ASSERT_TRUE(writeFavorites(dir.path(), f));
   EXPECT_EQ(readFavorites(dir.path()), f);
+}
+
+TEST(CommandLineTest, SwitchesAndPlannedActions) {
+  const struct { const char* text; int switches; int planned; } cases[] = {
+      {"/r", kSwitchLoad, kPowerNone},
+      {"/rs", kSwitchLoad | kSwitchPowerOff, kPowerOff},
+      {"/rcw", kSwitchLoad | kSwitchStatements | kSwitchStandby, kPowerStandby},
+      {"/sw", kSwitchPowerOff | kSwitchStandby, kPowerStandby},  // both: standby
+      {"/x?r", kSwitchLoad, kPowerNone},
+      {"rs", 0, kPowerNone},  // no leading slash: nothing
+      {"", 0, kPowerNone},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parseSwitches(c.text), c.switches) << c.text;
+    EXPECT_EQ(plannedPowerAction(c.switches), c.planned) << c.text;
+  }
+  EXPECT_EQ(parseSwitches(nullptr), 0);
+  // The shutdown dialog's choice ORed in: any change cancels the action.
+  EXPECT_EQ(finalPowerAction(kPowerOff, 1), kPowerOff);
+  EXPECT_EQ(finalPowerAction(kPowerStandby, 2), kPowerStandby);
+  EXPECT_EQ(finalPowerAction(kPowerOff, 2), kPowerNone);
+  EXPECT_EQ(finalPowerAction(kPowerOff, 4), kPowerNone);
+}
+
+TEST(DefaultDatesTest, WeekendsAndEarlyMornings) {
+  // 2026/06/12 is a Friday.
+  const struct { int day, hour; int expectDay; } cases[] = {
+      {14, 12, 12},  // Sunday: the Friday before
+      {13, 12, 12},  // Saturday: the Friday before
+      {15, 9, 14},   // Monday before 10:00 UTC: the previous calendar day
+      {15, 10, 15},  // Monday from 10:00 UTC: that day
+      {16, 0, 15},
+  };
+  for (const auto& c : cases) {
+    const time_t now = static_cast<time_t>(daysFromCivil(2026, 6, c.day)) * 86400 + c.hour * 3600;
+    const CivilDate d = breakDown(defaultLastDate(now));
+    EXPECT_EQ(d.day, c.expectDay) << c.day << " " << c.hour;
+    EXPECT_EQ(d.month, 6);
+    EXPECT_EQ(dayNumber(defaultLastDate(now)) - dayNumber(defaultFirstDate(defaultLastDate(now))), 118);
+  }
 }
 
 }  // namespace
