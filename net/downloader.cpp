@@ -28,8 +28,14 @@ struct Run {
   int attempts;
   int retryPauseMs;
   int32_t stored = 0, failed = 0, incomplete = 0, noStock = 0, added = 0, dropped = 0;
+  int32_t failedInARow = 0;  // jobs in a row that got nothing; any answer resets it
   std::vector<MissedRange>* missed;
 };
+
+// A site that gave nothing for this many stocks in a row is taken to be
+// down: the run stops handing out rather than asking every code of a scan
+// (each page a few times) of a closed port.
+constexpr int32_t kGiveUpAfterFailedStocks = 32;
 
 struct FetchJob {
   Run* run;
@@ -114,12 +120,15 @@ void fetchWorker(void* p, HttpClient* client) {
     emptyScratch(s);
     if (w.failed > 0) {
       run->failed++;
+      run->failedInARow++;
       addMissed(run->missed, job->code, job->from, job->to);
     } else {
       run->noStock++;  // the site does not list the code
+      run->failedInARow = 0;
     }
     return;
   }
+  run->failedInARow = 0;
   if (w.failed > 0) {
     // The windows read stay; the days of the others are fetched by a later load.
     run->incomplete++;
@@ -225,12 +234,20 @@ int downloadPrices(DownloadRequest* request, PriceStore* store, const int32_t* c
   // and a new code would be appended twice.
   std::vector<uint8_t> handed(kCodeSlots, 0);
   bool cancelled = false;
+  int stoppedAt = items;  // the first item not handed out after giving up
 
   for (int k = 0; k < items; ++k) {
     progress->pump();
     if (progress->cancelled()) {
       cancelled = true;
       break;
+    }
+    {
+      std::lock_guard<std::mutex> lock(run.lock);
+      if (run.failedInARow >= kGiveUpAfterFailedStocks) {
+        stoppedAt = k;
+        break;
+      }
     }
     int32_t code;
     int32_t index;
@@ -279,6 +296,17 @@ int downloadPrices(DownloadRequest* request, PriceStore* store, const int32_t* c
   }
 
   drainPool(&pool, progress);
+  // The stocks not asked for after giving up lack the whole range too. A
+  // scan's remaining codes are not known to be stocks at all.
+  if (refresh || codes)
+    for (int k = stoppedAt; k < items; ++k) {
+      const int32_t code = refresh ? store->stocks[k].code : codes[k];
+      const int slotOfCode = codeSlot(code);
+      if (code <= 0 || (slotOfCode >= 0 && handed[slotOfCode])) continue;
+      if (slotOfCode >= 0) handed[slotOfCode] = 1;
+      addMissed(&env.missed, code, request->from, request->to);
+      run.failed++;
+    }
   const PoolTotals t = poolTotals(&pool);
   env.statistics = statisticsLine(
       threads, refresh,

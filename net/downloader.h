@@ -67,6 +67,9 @@ struct DownloaderEnv {
 // (after a few attempts); days it already holds are not added twice. The
 // windows that failed go to env.missed as the stock's missed range; a stock
 // whose every window failed is left as it was (a new code is not added).
+// After 32 stocks in a row got nothing the site is taken to be down: no more
+// stocks are handed out, and those of a refresh or code list go to
+// env.missed with the whole range.
 int downloadPrices(DownloadRequest* request, PriceStore* store, const int32_t* codes,
                    DownloaderEnv& env);
 

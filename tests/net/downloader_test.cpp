@@ -470,6 +470,28 @@ TEST_F(DownloaderLiveTest, ASiteThatAnswersNothingUpdatesNothing) {
   EXPECT_TRUE(incompleteStocksText({}).empty());
 }
 
+// A site that is down is given up on after a run of stocks that got
+// nothing: a scan does not ask all 8705 codes of a closed port, and the
+// stocks of a list that were not asked for are named like the failed ones.
+TEST_F(DownloaderLiveTest, ASiteThatIsDownIsGivenUpOn) {
+  std::vector<int32_t> codes;
+  for (int32_t c = 1301; c <= 1400; ++c) codes.push_back(c);
+  codes.push_back(0);
+  for (const bool scan : {false, true}) {
+    LiveStore ls(kFirst, kLast, scan ? kFullMarketStocks : 100);
+    DownloadRequest req{0, t(kFirst), t(kLast), 0, scan ? kFullMarketStocks : 100};
+    DownloaderEnv e = env(4, "http://127.0.0.1:1");
+    e.retryPauseMs = 0;
+    EXPECT_EQ(downloadPrices(&req, &ls.store, scan ? nullptr : codes.data(), e), kDownloadNothingUpdated);
+    EXPECT_LE(e.handedOut, 32 + 4) << scan;
+    EXPECT_EQ(ls.store.stockCount, 0);
+    if (!scan) {
+      EXPECT_EQ(e.failed, 100);
+      EXPECT_EQ(e.missed.size(), 100u);
+    }
+  }
+}
+
 // A failed page is asked for again a bounded number of times, no more.
 TEST_F(DownloaderLiveTest, AFailedPageIsAskedForAFewTimes) {
   testing::SiteSim refusing;
