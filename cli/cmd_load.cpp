@@ -71,7 +71,9 @@ int optionsFromFlags(const Context& ctx, Session* s, LoadOptions* o) {
     SilentMessages silent;
     readLenFile(folder, &len, silent);
   }
-  const bool stored = folderHasStore(folder, o->format, len);
+  // A store the load cannot read as asked (the other pair, a damaged
+  // len.csv) counts as a store: the load refuses it rather than replace it.
+  const bool stored = examineFolder(folder, o->format, len) != FolderState::kEmpty;
   if (!source) {
     o->source = stored ? SourceChoice::kDataFolder : SourceChoice::kInternet;
   } else if (std::strcmp(source, "internet") == 0) {
@@ -111,12 +113,29 @@ int optionsFromFlags(const Context& ctx, Session* s, LoadOptions* o) {
   return 0;
 }
 
+// The companion saves by itself, so a load of chosen stocks must not shrink
+// the stored store unasked: without --replace it keeps the store when the
+// save would drop stocks stored there.
+bool mayReplaceStore(const Context& ctx, const LoadOptions& o, const Session& s, Messages& messages) {
+  if (o.stocks != StockChoice::kCodeFile && o.stocks != StockChoice::kRanking) return true;
+  if (hasFlag(ctx, "--replace")) return true;
+  const int missing = storedStocksMissing(s.dataFolder, s.saveFormat, &s.store);
+  if (missing == 0) return true;
+  char count[32];
+  std::snprintf(count, sizeof count, "%i", missing);
+  messages.show(u"保存されている株価ファイルには今回読み込んでいない銘柄が" + fromUtf8(count) +
+                    u"銘柄あります。保存すると失われるため保存しませんでした。\n"
+                    u"読み込んだ銘柄だけの株価ファイルに置き換えるには --replace を指定してください。",
+                kCaptionError);
+  return false;
+}
+
 }  // namespace
 
 int cmdLoad(Context& ctx) {
   const char* usage =
       "load [--from YYYY/MM/DD] [--to YYYY/MM/DD] [--source internet|store|DIR] "
-      "[--codes FILE | --ranking K,M] [--threads N] [--statements] [--text]";
+      "[--codes FILE | --ranking K,M [--replace]] [--threads N] [--statements] [--text]";
   if (!positional(ctx, {"--from", "--to", "--source", "--codes", "--ranking", "--threads"}).empty())
     return usageError(usage);
   StderrMessages messages;
@@ -130,6 +149,14 @@ int cmdLoad(Context& ctx) {
   if (rc != 0) {
     shutdownPlugins(&session.plugins);
     return rc == 2 ? usageError(usage) : rc;
+  }
+
+  // The save goes into the data folder even when another folder is read:
+  // a store there that cannot be read is not replaced either.
+  if (options.source == SourceChoice::kOtherFolder &&
+      !checkFolderForLoad(ctx.dataFolder, StoreFormat::kBinary, session.storedRange, false, messages)) {
+    shutdownPlugins(&session.plugins);
+    return 1;
   }
 
   SessionUi ui{&messages, &progress};
@@ -146,7 +173,10 @@ int cmdLoad(Context& ctx) {
     // As after every completed load: the binary pair into the data folder.
     session.dataFolder = ctx.dataFolder;
     session.saveFormat = StoreFormat::kBinary;
-    if (saveSession(&session, ui) != 0) rc = 1;
+    if (!mayReplaceStore(ctx, options, session, messages))
+      rc = 1;
+    else if (saveSession(&session, ui) != 0)
+      rc = 1;
     std::printf("stocks %d\nbars %lld\nrange %s - %s\nseconds %.2f\ninternet %.2f\n",
                 session.store.stockCount, storeBarCount(&session.store),
                 slashDate(session.store.firstDate).c_str(), slashDate(session.store.lastDate).c_str(),

@@ -1,50 +1,53 @@
 // save and export: the save and export commands on the stored prices.
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "cli/cli_ui.h"
 #include "cli/commands.h"
 #include "cli/stored_store.h"
 #include "platform/data_folder.h"
+#include "session/plugin_load_hooks.h"
+#include "session/session.h"
 #include "store/save_store.h"
 #include "store/store_reader.h"
 
 namespace candora::cli {
 
+// The program's save command on the stored prices: the store, the
+// statements and len.csv's second line switching with it, the plug-ins'
+// on_save.
 int cmdSave(Context& ctx) {
   const char* usage = "save [--text] [--from YYYY/MM/DD]";
   if (!positional(ctx, {"--from"}).empty()) return usageError(usage);
-  StderrMessages messages;
-  PriceStore store{};
-  // The store is read in the format it was saved in; --text picks the format written.
-  const StoreFormat format = hasFlag(ctx, "--text") ? StoreFormat::kText : StoreFormat::kBinary;
-  if (openStoredStore(ctx, storedFormat(ctx.dataFolder), &store, messages) < 0) return 1;
-  SaveRequest req;
-  req.first = store.firstDate;
-  req.format = format;
+  StoreTime first = 0;
   if (const char* from = flagValue(ctx, "--from")) {
     CivilDate d;
-    if (!parseSlashDate(from, &d)) {
-      clearStore(&store);
-      return usageError(usage);
-    }
-    req.first = makeStoreTime(d.year, d.month, d.day);
-    if (!checkExportStartDate(&store, req.first, messages)) {
-      clearStore(&store);
-      return 1;
+    if (!parseSlashDate(from, &d)) return usageError(usage);
+    first = makeStoreTime(d.year, d.month, d.day);
+  }
+  StderrMessages messages;
+  TerminalProgress progress;
+  SessionUi ui{&messages, &progress};
+  Session session;
+  openSession(&session, programFolder(), ctx.dataFolder, std::time(nullptr), &messages);
+  PluginLoadHooks hooks(&session.plugins);
+  int rc = 1;
+  // The store is read in the format it was saved in; --text picks the format written.
+  if (openStoredStore(ctx, storedFormat(ctx.dataFolder), &session.store, messages, &hooks) >= 1 &&
+      (!first || checkExportStartDate(&session.store, first, messages))) {
+    session.loaded = true;
+    readLenFile(session.dataFolder, &session.storedRange, messages);
+    readStoredStatements(&session);
+    session.saveFormat = hasFlag(ctx, "--text") ? StoreFormat::kText : StoreFormat::kBinary;
+    if (saveSession(&session, ui, first) == 0) {
+      rc = 0;
+      std::printf("saved %d stocks (%s) to %s\n", session.store.stockCount,
+                  session.saveFormat == StoreFormat::kBinary ? "binary" : "text", ctx.dataFolder.c_str());
     }
   }
-  TerminalProgress progress;
-  SaveEnv env;
-  env.messages = &messages;
-  env.progress = &progress;
-  env.dataFolder = ctx.dataFolder;
-  const SaveResult r = saveStore(&store, req, env);
-  int rc = r.status == 0 ? 0 : 1;
-  if (rc == 0)
-    std::printf("saved %d stocks (%s) to %s\n", store.stockCount,
-                format == StoreFormat::kBinary ? "binary" : "text", r.folder.c_str());
-  clearStore(&store);
+  clearSession(&session, messages, false);
+  shutdownPlugins(&session.plugins);
   return rc;
 }
 

@@ -30,22 +30,6 @@ double secondsSince(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// The stored prices as a load from the data folder leaves them, with the
-// active plug-ins taking part as they do in the program. Every stock is read,
-// since the market's trading days (and so every aligned series) come from all
-// of them. Returns the stock count, or -1 after printing why.
-int loadWithPlugins(PriceStore* store, Context& ctx, StoreFormat format, Messages& messages,
-                    PluginHost* plugins, PluginLoadHooks* hooks) {
-  discoverPlugins(plugins, programFolder(), ctx.dataFolder, &messages);
-  return openStoredStore(ctx, format, store, messages, hooks);
-}
-
-void closeWithPlugins(PriceStore* store, PluginHost* plugins) {
-  freeResults(plugins);
-  clearStore(store);
-  unloadPlugins(plugins);
-}
-
 // %.4f, or an empty field for the no-value marker.
 void appendFloat(std::string* line, float v) {
   *line += ',';
@@ -102,7 +86,7 @@ int cmdSeries(Context& ctx) {
   PluginHost plugins;
   PluginLoadHooks hooks(&plugins);
   int rc = 1;
-  if (loadWithPlugins(&store, ctx, format, messages, &plugins, &hooks) >= 0) {
+  if (openStoredStoreWithPlugins(ctx, format, &store, messages, &plugins, &hooks) >= 0) {
     const int index = findStockByCode(&store, static_cast<int32_t>(code));
     if (index < 0) {
       std::fprintf(stderr, "%d: not in the store\n", code);
@@ -111,7 +95,7 @@ int cmdSeries(Context& ctx) {
       rc = 0;
     }
   }
-  closeWithPlugins(&store, &plugins);
+  closeStoredStoreWithPlugins(&store, &plugins);
   return rc;
 }
 
@@ -123,8 +107,8 @@ int cmdPerf(Context& ctx) {
   PriceStore store{};
   PluginHost plugins;
   PluginLoadHooks hooks(&plugins);
-  if (loadWithPlugins(&store, ctx, format, messages, &plugins, &hooks) < 0) {
-    closeWithPlugins(&store, &plugins);
+  if (openStoredStoreWithPlugins(ctx, format, &store, messages, &plugins, &hooks) < 0) {
+    closeStoredStoreWithPlugins(&store, &plugins);
     return 1;
   }
   for (const PerformanceRow& row : performanceRows(&store, &plugins)) {
@@ -132,7 +116,7 @@ int cmdPerf(Context& ctx) {
     for (size_t i = 0; i < row.size(); ++i) line += (i ? "," : "") + row[i];
     std::printf("%s\n", line.c_str());
   }
-  closeWithPlugins(&store, &plugins);
+  closeStoredStoreWithPlugins(&store, &plugins);
   std::printf("wall %.3f\n", secondsSince(t0));
   return 0;
 }

@@ -30,6 +30,8 @@ int cmdLoad(Context&);
 int cmdExport(Context&);
 int cmdSeries(Context&);
 int cmdPerf(Context&);
+int cmdScreen(Context&);
+int cmdSimulate(Context&);
 
 // Helpers shared by the commands.
 bool hasFlag(const Context& ctx, const char* flag);

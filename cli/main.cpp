@@ -16,12 +16,14 @@ static const Command kCommands[] = {
     {"bars", "bars CODE [--text]", cmdBars},
     {"plugins", "plugins", cmdPlugins},
     {"load",
-     "load [--from D] [--to D] [--source internet|store|DIR] [--codes FILE | --ranking K,M] [--threads N] [--statements] [--text]",
+     "load [--from D] [--to D] [--source internet|store|DIR] [--codes FILE | --ranking K,M [--replace]] [--threads N] [--statements] [--text]",
      cmdLoad},
     {"save", "save [--text] [--from YYYY/MM/DD]", cmdSave},
     {"export", "export DIR [--code CODE] [--text]", cmdExport},
     {"series", "series CODE [--text]", cmdSeries},
     {"perf", "perf [--text]", cmdPerf},
+    {"screen", "screen SET [--date D]", cmdScreen},
+    {"simulate", "simulate [--code CODE] [--next-open]", cmdSimulate},
 };
 
 bool hasFlag(const Context& ctx, const char* flag) {

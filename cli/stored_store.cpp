@@ -22,6 +22,18 @@ int openStoredStore(Context& ctx, StoreFormat format, PriceStore* store, Message
   return n;
 }
 
+int openStoredStoreWithPlugins(Context& ctx, StoreFormat format, PriceStore* store, Messages& messages,
+                               PluginHost* plugins, PluginLoadHooks* hooks) {
+  discoverPlugins(plugins, programFolder(), ctx.dataFolder, &messages);
+  return openStoredStore(ctx, format, store, messages, hooks);
+}
+
+void closeStoredStoreWithPlugins(PriceStore* store, PluginHost* plugins) {
+  freeResults(plugins);
+  clearStore(store);
+  unloadPlugins(plugins);
+}
+
 void reportNoStore(const std::string& folder) {
   // A folder that exists but cannot be read is not an empty one: the user
   // must learn about the permission, not be told to load again.

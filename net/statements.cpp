@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <vector>
 
 #include "net/page_markers.h"
 #include "net/page_reader.h"
@@ -16,6 +17,7 @@
 #include "platform/ui.h"
 #include "store/len_file.h"
 #include "store/price_store.h"
+#include "store/store_commit.h"
 #include "store/text_file.h"
 
 namespace candora {
@@ -204,6 +206,8 @@ int parseStatementsPage(HttpClient* client, const std::string& host, StatementPe
 
 namespace {
 
+// A job fills its own stock's slots of the fetch's scratch arrays; they are
+// merged into the statements only after every page is in.
 struct StatementJob {
   const std::string* host;
   int32_t code;
@@ -213,7 +217,6 @@ struct StatementJob {
 
 void statementWorker(void* p, HttpClient* client) {
   auto* job = static_cast<StatementJob*>(p);
-  for (int k = 0; k < kPeriodsPerStock; ++k) job->periods[k] = StatementPeriod{};
   *job->count = parseStatementsPage(client, *job->host, job->periods, job->code);
 }
 
@@ -243,6 +246,8 @@ int fetchAllStatements(const PriceStore* store, int stockCount, StatementStore* 
     return -1;
   }
   StatementJob jobs[kMaxWorkerSlots];
+  std::vector<int32_t> counts(static_cast<size_t>(stockCount), 0);
+  std::vector<StatementPeriod> periods(static_cast<size_t>(stockCount) * kPeriodsPerStock, StatementPeriod{});
   int handed = 0;
   bool cancelled = false;
   for (int i = 0; i < stockCount; ++i) {
@@ -260,7 +265,8 @@ int fetchAllStatements(const PriceStore* store, int stockCount, StatementStore* 
       break;
     }
     StatementJob* job = &jobs[slot->index];
-    *job = StatementJob{&env.profileHost, s.code, stockPeriods(out, i), &out->counts[i]};
+    *job = StatementJob{&env.profileHost, s.code, &periods[static_cast<size_t>(i) * kPeriodsPerStock],
+                        &counts[static_cast<size_t>(i)]};
     startJob(&pool, slot, job);
     ++handed;
     progress->step();
@@ -277,13 +283,31 @@ int fetchAllStatements(const PriceStore* store, int stockCount, StatementStore* 
     clearStatements(out);
     return -1;
   }
+  int pagesRead = 0;
+  for (int i = 0; i < handed; ++i) pagesRead += counts[static_cast<size_t>(i)] >= 0;
+  if (handed > 0 && pagesRead == 0) {
+    // Nothing could be read (the site is down): what was stored stays, date included.
+    if (env.messages)
+      env.messages->show(u"連結決算を読み込めませんでした\n保存されている連結決算はそのまま残します", kCaptionError);
+    return kStatementsNoneRead;
+  }
+  // A page that fails leaves its stock's stored block alone: a passing fault
+  // must not wipe what an earlier fetch found.
+  for (int i = 0; i < handed; ++i) {
+    const int32_t n = counts[static_cast<size_t>(i)];
+    if (n < 0 && out->counts[static_cast<size_t>(i)] > 0) continue;
+    out->counts[static_cast<size_t>(i)] = n;
+    std::copy_n(&periods[static_cast<size_t>(i) * kPeriodsPerStock], kPeriodsPerStock, stockPeriods(out, i));
+  }
   out->date = env.today;
   return 0;
 }
 
-bool writeStatements(const std::string& path, const PriceStore* store, const StatementStore* st) {
-  AtomicFile f;
-  if (!atomicOpen(&f, path)) return false;
+namespace {
+
+// Every stock's block into f, finished (fsynced) but not renamed.
+bool writeStatementLines(AtomicFile* fp, const PriceStore* store, const StatementStore* st) {
+  AtomicFile& f = *fp;
   char buf[128];
   for (int i = 0; i < store->stockCount; ++i) {
     const StockRecord& s = store->stocks[i];
@@ -313,7 +337,15 @@ bool writeStatements(const std::string& path, const PriceStore* store, const Sta
       atomicWriteLine(&f, fromUtf8(text));
     }
   }
-  if (!atomicFinish(&f) || !atomicRename(&f)) {
+  return atomicFinish(&f);
+}
+
+}  // namespace
+
+bool writeStatements(const std::string& path, const PriceStore* store, const StatementStore* st) {
+  AtomicFile f;
+  if (!atomicOpen(&f, path)) return false;
+  if (!writeStatementLines(&f, store, st) || !atomicRename(&f)) {
     atomicAbandon(&f);
     return false;
   }
@@ -364,6 +396,9 @@ bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 }  // namespace
 
 int readStatements(const std::string& path, const PriceStore* store, StatementStore* st) {
+  // consolidate.csv switches with the store: finish an interrupted save first.
+  const size_t slash = path.rfind('/');
+  settleFolder(slash == std::string::npos ? std::string(".") : path.substr(0, slash ? slash : 1));
   FILE* fp = std::fopen(path.c_str(), "rb");
   if (!fp) return 0;
   std::u16string line;
@@ -398,17 +433,53 @@ int readStatements(const std::string& path, const PriceStore* store, StatementSt
   return 1;
 }
 
+namespace {
+
+void reportStatementsFile(Messages* messages, const std::string& path) {
+  if (messages)
+    messages->show(u"連結決算の保存ファイル[" + fromUtf8(path) + u"]が開けませんでした", kCaptionError);
+}
+
+void reportLenAppend(Messages* messages) {
+  if (messages) messages->show(u"len.csvファイルが開けません", kCaptionError);
+}
+
+}  // namespace
+
 bool saveStatements(const std::string& folder, const PriceStore* store, const StatementStore* st,
                     Messages* messages) {
   const std::string path = joinPath(folder, kStatementsFile);
   if (!writeStatements(path, store, st)) {
-    if (messages) {
-      messages->show(u"連結決算の保存ファイル[" + fromUtf8(path) + u"]が開けませんでした",
-                     kCaptionError);
-    }
+    reportStatementsFile(messages, path);
     return false;
   }
-  if (st->date != 0) appendLenStatements(folder, st->date);
+  if (st->date != 0 && !appendLenStatements(folder, st->date)) {
+    reportLenAppend(messages);
+    return false;
+  }
+  return true;
+}
+
+bool stageStatements(StagedFiles* staged, const PriceStore* store, const StatementStore* st,
+                     Messages* messages) {
+  const std::string path = joinPath(staged->folder, kStatementsFile);
+  AtomicFile f;
+  if (!atomicOpen(&f, path) || !writeStatementLines(&f, store, st)) {
+    atomicAbandon(&f);
+    reportStatementsFile(messages, path);
+    return false;
+  }
+  staged->names.push_back(kStatementsFile);
+  return st->date == 0 || stageStatementsDate(staged, st->date, messages);
+}
+
+bool stageStatementsDate(StagedFiles* staged, StoreTime date, Messages* messages) {
+  // Line 2 goes into the staged len.csv, so that the date and the file it
+  // dates switch together.
+  if (!isStaged(*staged, "len.csv") || !appendLenStatementsTo(stagedPath(*staged, "len.csv"), date)) {
+    reportLenAppend(messages);
+    return false;
+  }
   return true;
 }
 

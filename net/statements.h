@@ -15,6 +15,7 @@ namespace candora {
 
 struct PriceStore;
 struct PageReader;
+struct StagedFiles;
 class Progress;
 class Messages;
 
@@ -75,6 +76,8 @@ constexpr char kStatementsFile[] = "consolidate.csv";
 // Return codes of a page besides the number of periods.
 constexpr int kStatementsMalformed = -1;  // cut before "</table>" or a bad cell
 constexpr int kStatementsNoUrl = -3;
+// fetchAllStatements: not one page could be read.
+constexpr int kStatementsNoneRead = -2;
 
 // host + "/consolidate/" + the code as "%4i" (a leading blank sent as %20).
 std::string statementsUrl(const std::string& host, int32_t code);
@@ -95,12 +98,17 @@ struct StatementsEnv {
   HttpTimeouts timeouts;
   ClockMs clock;                 // steady milliseconds
   StoreTime today = 0;           // the program's start day: the statements' date
+  Messages* messages = nullptr;  // may be null
   std::u16string statistics;     // output: the last statistics line
 };
 
 // Fetches every stock of the table (index < kStatementStocks) on the worker
-// pool; each stock's count is its page's result. 0, or -1 when cancelled
-// (every count is then cleared and the date is 0).
+// pool into out, which may hold the stored statements: a stock whose page
+// is read gets its page's result; a stock whose page fails keeps a stored
+// block (count above 0) and otherwise gets the failure code. 0 (the date is
+// then today); -1 when cancelled (every count is then cleared and the date is
+// 0); kStatementsNoneRead when no page at all could be read, after telling
+// the user (out, date included, stays as it was).
 int fetchAllStatements(const PriceStore* store, int stockCount, StatementStore* out,
                        StatementsEnv& env);
 
@@ -113,10 +121,19 @@ int readStatements(const std::string& path, const PriceStore* store, StatementSt
 
 // The save's part: writes "consolidate.csv" in folder (on failure shows
 // "連結決算の保存ファイル[%s]が開けませんでした" and goes on) and, when the
-// statements have a date, appends it as len.csv's line 2, so call it after
-// len.csv's line 1 was written. False when the file was not written.
+// statements have a date, appends it as len.csv's line 2 (on failure
+// "len.csvファイルが開けません"), so call it after len.csv's line 1 was
+// written. False when something was not written.
 bool saveStatements(const std::string& folder, const PriceStore* store, const StatementStore* st,
                     Messages* messages);
+// The same inside a store save: consolidate.csv under its temporary name into
+// staged and line 2 appended to the staged len.csv, so that both switch into
+// place with the store.
+bool stageStatements(StagedFiles* staged, const PriceStore* store, const StatementStore* st,
+                     Messages* messages);
+// Only the date, into the staged len.csv, for statements that are already in
+// the folder's consolidate.csv as they are.
+bool stageStatementsDate(StagedFiles* staged, StoreTime date, Messages* messages);
 
 // "連結決算 %i/%i/%i" for the list windows; empty without a date.
 std::u16string statementsDateCaption(StoreTime date);

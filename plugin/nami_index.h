@@ -155,6 +155,40 @@ struct NamiRangeFields {
 constexpr int kDialogOk = 1;
 constexpr int kDialogCancel = 2;
 
+// The golden-cross dialog "GC_RANGE_DLG": the range dialog's controls (the
+// bounds are days since the signal) and check boxes 1600-1603 for the four
+// signal kinds.
+constexpr int kSignalKinds = 4;
+struct NamiGoldenFields {
+  NamiRangeFields range;
+  int32_t kinds[kSignalKinds];
+};
+
+// The two list boxes of a list-condition dialog and their buttons. The
+// plug-in keeps the record: adding and removing change it at once, so the
+// host calls these as the buttons are pressed and redraws from them.
+class NamiListChoice {
+ public:
+  virtual int32_t candidateCount() = 0;
+  virtual const char16_t* candidate(int32_t index) = 0;  // list box 1500
+  virtual int32_t chosenCount() = 0;
+  virtual const char16_t* chosen(int32_t index) = 0;     // list box 1502, top first
+  // Button 1501: adds the candidate unless it is already chosen; 1 when added.
+  virtual int32_t add(int32_t candidate) = 0;
+  // Button 1503: removes the chosen text; 1 when removed.
+  virtual int32_t remove(int32_t chosen) = 0;
+
+ protected:
+  ~NamiListChoice() = default;
+};
+
+// The list-condition dialog "COND_SET_STR_LIST_DLG": check box 1400 and the
+// choice above.
+struct NamiListFields {
+  int32_t enabled;
+  NamiListChoice* choice;
+};
+
 // The owner window as a plug-in sees it: the host shows the dialogs, the
 // plug-in keeps their behaviour. Keeps Qt out of every plug-in.
 class NamiDialogHost {
@@ -166,6 +200,30 @@ class NamiDialogHost {
   // Open-file chooser starting at path; on a choice writes the zero-terminated
   // path (at most length - 1 units) and returns 1, else 0.
   virtual int32_t chooseFile(const char16_t* title, char16_t* path, int32_t length) = 0;
+
+  // Added later, at the end so that the earlier slots keep their places. A
+  // host that does not offer a dialog cancels it.
+
+  // Shows "GC_RANGE_DLG"; on OK writes the controls back and returns kDialogOk.
+  virtual int32_t goldenCrossDialog(const char16_t* dialogName, const char16_t* title,
+                                    NamiGoldenFields* fields) {
+    (void)dialogName, (void)title, (void)fields;
+    return kDialogCancel;
+  }
+  // Shows a list-condition dialog on fields.choice; on OK writes check box
+  // 1400 into fields.enabled and returns kDialogOk. Adding and removing
+  // happen through the choice whichever button closes the dialog.
+  virtual int32_t listDialog(const char16_t* dialogName, const char16_t* title,
+                             NamiListFields* fields) {
+    (void)dialogName, (void)title, (void)fields;
+    return kDialogCancel;
+  }
+  // The open-file chooser with a filter ("*.csv") and the read-only box
+  // hidden; the rest as chooseFile.
+  virtual int32_t chooseOpenFile(const char16_t* filter, char16_t* path, int32_t length) {
+    (void)filter;
+    return chooseFile(u"", path, length);
+  }
 
  protected:
   ~NamiDialogHost() = default;

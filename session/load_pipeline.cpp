@@ -115,6 +115,9 @@ int loadPrices(PriceStore* store, const LoadRequest& req, LoadEnv& env) {
       closeProgress(env);
       return kLoadDownloadFailed;
     }
+    // 9. Stocks with splits remembered by an earlier save: they stay remembered
+    // through a fresh download too, or the save after it would forget them.
+    readSplitFile(store, env.folder);
   } else {
     // 6. The store files.
     progress.setText(u"ファイルより読み込み中");

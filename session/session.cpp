@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/cond_file.h"
 #include "net/downloader.h"
 #include "net/http_client.h"
 #include "net/ranking.h"
@@ -27,10 +28,64 @@ void openSession(Session* s, const std::string& programFolder, const std::string
   s->options.last = s->today;
   discoverPlugins(&s->plugins, programFolder, dataFolder, messages);
   s->favorites = readFavorites(dataFolder);
+  loadConditions(joinPath(dataFolder, kConditionsFile), &s->conditions);
+  readSimOptions(joinPath(dataFolder, kSimOptionsFile), &s->simOptions);
 }
 
 bool folderHasStore(const std::string& folder, StoreFormat format, const LenFile& len) {
   return len.lines >= 1 && fileExists(joinPath(folder, storeFileNames(format).index));
+}
+
+FolderState examineFolder(const std::string& folder, StoreFormat format, const LenFile& len) {
+  const StoreFormat other = format == StoreFormat::kBinary ? StoreFormat::kText : StoreFormat::kBinary;
+  const bool mine = fileExists(joinPath(folder, storeFileNames(format).index));
+  const bool theirs = fileExists(joinPath(folder, storeFileNames(other).index));
+  if (len.lines < 1) {
+    const bool anyFile = mine || theirs || fileExists(joinPath(folder, "len.csv")) ||
+                         fileExists(joinPath(folder, storeFileNames(format).value)) ||
+                         fileExists(joinPath(folder, storeFileNames(other).value));
+    return anyFile ? FolderState::kUnreadable : FolderState::kEmpty;
+  }
+  if (mine) return FolderState::kStore;
+  return theirs ? FolderState::kOtherPair : FolderState::kEmpty;
+}
+
+bool checkFolderForLoad(const std::string& folder, StoreFormat format, const LenFile& len, bool fromStore,
+                        Messages& messages) {
+  const std::u16string where = u"\n株価ファイルは下記の場所にあります\n" + fromUtf8(folder);
+  switch (examineFolder(folder, format, len)) {
+    case FolderState::kUnreadable:
+      messages.show(u"株価日付ファイルが読めないため読み込みを中止しました。保存されている株価はそのまま残します。" + where,
+                    kCaptionError);
+      return false;
+    case FolderState::kOtherPair:
+      if (!fromStore) return true;
+      messages.show(format == StoreFormat::kText
+                        ? u"CSV形式の株価ファイルがありません。このフォルダにはバイナリ形式の株価ファイルがあるため読み込みを中止しました。" + where
+                        : u"バイナリ形式の株価ファイルがありません。このフォルダにはCSV形式の株価ファイルがあるため読み込みを中止しました。" + where,
+                    kCaptionError);
+      return false;
+    default:
+      return true;
+  }
+}
+
+int storedStocksMissing(const std::string& folder, StoreFormat format, const PriceStore* store) {
+  std::vector<int32_t> codes;
+  if (readIndexCodes(folder, format, &codes) < 0) return 0;
+  int missing = 0;
+  for (int32_t code : codes) missing += findStockByCode(store, code) < 0;
+  return missing;
+}
+
+bool readStoredStatements(Session* s) {
+  const LenFile& len = s->storedRange;
+  if (len.lines != 2 ||
+      readStatements(joinPath(s->dataFolder, kStatementsFile), &s->store, &s->statements) != 1)
+    return false;
+  s->statements.date = len.statements;
+  s->statementsFolder = s->dataFolder;
+  return true;
 }
 
 void prepareLoadOptions(Session* s, bool automatic, Messages& messages) {
@@ -47,7 +102,9 @@ void prepareLoadOptions(Session* s, bool automatic, Messages& messages) {
     o.statementsDate = s->today;
   }
   if (automatic) {
-    const bool stored = folderHasStore(s->dataFolder, o.format, len);
+    // Any store there is read (or refused by the load), never replaced
+    // from the internet unasked.
+    const bool stored = examineFolder(s->dataFolder, o.format, len) != FolderState::kEmpty;
     o.source = stored ? SourceChoice::kDataFolder : SourceChoice::kInternet;
     if (stored) {
       o.last = s->today;
@@ -57,6 +114,12 @@ void prepareLoadOptions(Session* s, bool automatic, Messages& messages) {
 }
 
 namespace {
+
+// For reading a len.csv that was reported already.
+class QuietMessages final : public Messages {
+ public:
+  Answer show(const std::u16string&, const std::u16string&, Buttons) override { return Answer::kOk; }
+};
 
 // The stock list of the options: false (message shown) when it cannot be had.
 bool buildStockList(Session* s, const LoadOptions& o, Messages& m, std::vector<int32_t>* codes,
@@ -90,21 +153,25 @@ bool buildStockList(Session* s, const LoadOptions& o, Messages& m, std::vector<i
   return true;
 }
 
-// Statements after a load: fetched when asked for the latest (or when none
-// are stored), else the stored ones, so that a save writes them back.
+// Statements after a load: the stored ones first, so that a save writes them
+// back; then fetched when asked for the latest (or when none are stored).
+// A fetch keeps the stored block of every stock whose page fails; one that
+// reads nothing, or is cancelled, leaves the stored statements as they were.
 void loadStatements(Session* s, const LoadOptions& o, SessionUi& ui) {
-  const LenFile& len = s->storedRange;
-  if (o.statements && (o.latestStatements || len.lines < 2)) {
-    StatementsEnv env;
-    env.threads = o.downloadThreads;
-    env.profileHost = s->hosts.profile;
-    env.progress = ui.progress;
-    env.today = s->today;
-    if (fetchAllStatements(&s->store, s->store.stockCount, &s->statements, env) < 0)
-      s->statements.date = 0;
-  } else if (len.lines == 2 &&
-             readStatements(joinPath(s->dataFolder, kStatementsFile), &s->store, &s->statements) == 1) {
-    s->statements.date = len.statements;
+  const bool stored = readStoredStatements(s);
+  if (!o.statements || (!o.latestStatements && stored)) return;
+  StatementsEnv env;
+  env.threads = o.downloadThreads;
+  env.profileHost = s->hosts.profile;
+  env.progress = ui.progress;
+  env.today = s->today;
+  env.messages = ui.messages;
+  const int rc = fetchAllStatements(&s->store, s->store.stockCount, &s->statements, env);
+  if (rc == 0) {
+    s->statementsFolder.clear();
+  } else if (rc == -1) {
+    clearStatements(&s->statements);
+    readStoredStatements(s);
   }
 }
 
@@ -140,6 +207,14 @@ int runLoad(Session* s, const LoadOptions& o, SessionUi& ui) {
       req.source = LoadSource::kDataFolder;
       break;
   }
+  // The folder whose store this load reads or its save replaces: a store
+  // that cannot be read as asked is left alone, not taken for none.
+  if (req.source == LoadSource::kInternet) {
+    QuietMessages quiet;
+    readLenFile(s->dataFolder, &s->storedRange, quiet);
+  }
+  if (!checkFolderForLoad(s->dataFolder, o.format, s->storedRange, req.source != LoadSource::kInternet, m))
+    return kLoadRefused;
   if (req.source != LoadSource::kInternet) {
     req.storedFirst = s->storedRange.first;
     req.storedLast = s->storedRange.last;
@@ -209,23 +284,32 @@ bool clearSession(Session* s, Messages& messages, bool ask) {
   clearStore(&s->store);
   clearStatements(&s->statements);
   s->missed.clear();
+  s->statementsFolder.clear();
   s->loaded = false;
   s->currentStock = -1;
   return true;
 }
 
-int saveSession(Session* s, SessionUi& ui) {
+int saveSession(Session* s, SessionUi& ui, StoreTime first) {
   SaveRequest req;
-  req.first = s->store.firstDate;
+  req.first = first ? first : s->store.firstDate;
   req.format = s->saveFormat;
   SaveEnv env;
   env.messages = ui.messages;
   env.progress = ui.progress;
   env.dataFolder = s->dataFolder;
+  // The statements and their date switch with the prices, so that a save
+  // interrupted anywhere never leaves one without the other.
+  env.stageWithStore = [s, &ui](const PriceStore* store, StagedFiles* staged) {
+    if (s->statements.date == 0) return;
+    if (s->statementsFolder == s->dataFolder && fileExists(joinPath(s->dataFolder, kStatementsFile)))
+      stageStatementsDate(staged, s->statements.date, ui.messages);  // the file stays as it is
+    else
+      stageStatements(staged, store, &s->statements, ui.messages);
+  };
   const SaveResult r = saveStore(&s->store, req, env);
   if (r.status != 0) return r.status;
   onSave(&s->plugins, &s->store);
-  if (s->statements.date != 0) saveStatements(s->dataFolder, &s->store, &s->statements, ui.messages);
   // After the store: a crash in between leaves the old list, whose ranges a
   // later load fetches again at worst twice (days held are not added twice).
   if (!writeMissedFile(s->dataFolder, s->missed))
@@ -236,6 +320,8 @@ int saveSession(Session* s, SessionUi& ui) {
 
 void writeSessionSettings(Session* s) {
   writeFavorites(s->defaultFolder, s->favorites);
+  saveConditions(joinPath(s->defaultFolder, kConditionsFile), s->conditions);
+  writeSimOptions(joinPath(s->defaultFolder, kSimOptionsFile), s->simOptions);
   writeSettings(&s->plugins);
 }
 

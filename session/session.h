@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/conditions.h"
+#include "analysis/simulation.h"
 #include "net/site_config.h"
 #include "net/statements.h"
 #include "platform/ui.h"
@@ -55,6 +57,10 @@ struct Session {
 
   PriceStore store{};
   StatementStore statements;
+  // The folder whose consolidate.csv holds exactly the statements in memory
+  // (read from it, nothing fetched since); empty otherwise. A save there
+  // leaves the file as it is.
+  std::string statementsFolder;
   PluginHost plugins;
   LoadOptions options;
   LenFile storedRange;  // len.csv as the last load found it
@@ -69,6 +75,8 @@ struct Session {
   // save writes to missed.csv for the next load to fetch again.
   std::vector<MissedRange> missed;
   std::vector<std::u16string> favorites;  // menu texts "%i:%s", menu order
+  ConditionSets conditions;  // the ten screening sets, cond.csv
+  SimOptions simOptions;     // simf.csv
 };
 
 struct SessionUi {
@@ -76,7 +84,8 @@ struct SessionUi {
   Progress* progress = nullptr;  // may be null
 };
 
-// Start-up without windows: folders, today, plug-in discovery, favorites.
+// Start-up without windows: folders, today, plug-in discovery, favorites,
+// the screening sets and the simulation options.
 void openSession(Session* s, const std::string& programFolder, const std::string& dataFolder,
                  time_t now, Messages* messages);
 
@@ -89,6 +98,31 @@ void prepareLoadOptions(Session* s, bool automatic, Messages& messages);
 
 // True when folder holds a store in format (len.csv's range and the index).
 bool folderHasStore(const std::string& folder, StoreFormat format, const LenFile& len);
+
+// What a folder holds for a load in format, from its len.csv as read and its
+// store files.
+enum class FolderState {
+  kEmpty,       // no store
+  kStore,       // a store in format
+  kOtherPair,   // a store, but only in the other pair
+  kUnreadable,  // store files whose len.csv gives no range
+};
+FolderState examineFolder(const std::string& folder, StoreFormat format, const LenFile& len);
+
+// Shows why a load must stop over folder's store and returns false: a store
+// whose len.csv cannot be read (whatever the source, since the save after
+// the load would replace it), or, for a load from the store, only the other
+// pair. True otherwise.
+bool checkFolderForLoad(const std::string& folder, StoreFormat format, const LenFile& len, bool fromStore,
+                        Messages& messages);
+
+// The stocks stored in folder's pair of format that store lacks: what a save
+// of store there in format would drop.
+int storedStocksMissing(const std::string& folder, StoreFormat format, const PriceStore* store);
+
+// Reads the data folder's consolidate.csv into the statements, dated by
+// len.csv's second line, when there is one. False when none are stored.
+bool readStoredStatements(Session* s);
 
 // Load command without its dialogs: checks the range, builds the stock list,
 // picks the source, runs the load pipeline (with the days the store's
@@ -103,12 +137,14 @@ constexpr int kLoadRefused = -4;  // the options were refused before loading
 // everything and returns false.
 bool clearSession(Session* s, Messages& messages, bool ask);
 
-// Save command into the data folder: the store in the save format, the
-// plug-ins' on_save, consolidate.csv, len.csv's second line and missed.csv. Returns the
+// Save command into the data folder: the store in the save format from
+// first (0: the store's first date), consolidate.csv and len.csv's second
+// line switching into place with it, then the plug-ins' on_save and missed.csv. Returns the
 // save's status (0 written, 1 cancelled, -1 failed); unsaved is cleared on 0.
-int saveSession(Session* s, SessionUi& ui);
+int saveSession(Session* s, SessionUi& ui, StoreTime first = 0);
 
-// favorites.csv and every plug-in's settings, as the frame's close writes them.
+// favorites.csv, cond.csv, simf.csv and every plug-in's settings, as the
+// frame's close writes them.
 void writeSessionSettings(Session* s);
 
 // Close: writes the settings; with unsaved downloads asks to save (and saves

@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "platform/data_folder.h"
+#include "store/store_commit.h"
 #include "store/text_file.h"
 
 namespace candora {
@@ -35,6 +38,7 @@ bool validDate(int y, int m, int d) {
 
 int readLenFile(const std::string& folder, LenFile* out, Messages& messages) {
   *out = LenFile{};
+  if (!settleFolder(folder, messages)) return 0;
   FILE* fp = std::fopen(joinPath(folder, "len.csv").c_str(), "rb");
   if (!fp) return 0;
   char lines[3][256];
@@ -72,6 +76,7 @@ int readLenFile(const std::string& folder, LenFile* out, Messages& messages) {
 }
 
 bool writeLenFile(const std::string& folder, StoreTime first, StoreTime last) {
+  if (settleFolder(folder) == kSettleFailed) return false;
   const CivilDate f = breakDown(first), l = breakDown(last);
   char line[128];
   std::snprintf(line, sizeof line, "%i,%i,%i,%i,%i,%i\n", f.year, f.month, f.day, l.year, l.month,
@@ -87,11 +92,18 @@ bool writeLenFile(const std::string& folder, StoreTime first, StoreTime last) {
 }
 
 bool appendLenStatements(const std::string& folder, StoreTime date) {
-  FILE* fp = std::fopen(joinPath(folder, "len.csv").c_str(), "ab");
+  if (settleFolder(folder) == kSettleFailed) return false;
+  return appendLenStatementsTo(joinPath(folder, "len.csv"), date);
+}
+
+bool appendLenStatementsTo(const std::string& path, StoreTime date) {
+  FILE* fp = std::fopen(path.c_str(), "ab");
   if (!fp) return false;
   const CivilDate d = breakDown(date);
   int rc = std::fprintf(fp, "%i,%i,%i,%i,%i,%i\r\n", d.year, d.month, d.day, d.year, d.month, d.day);
-  return (std::fclose(fp) == 0) && rc > 0;
+  // A staged len.csv is switched into place only after it is on disk.
+  const bool synced = std::fflush(fp) == 0 && fsync(fileno(fp)) == 0;
+  return (std::fclose(fp) == 0) && rc > 0 && synced;
 }
 
 }  // namespace candora

@@ -16,11 +16,14 @@ struct LenFile {
 };
 
 // An empty file or one of three or more lines is reported as abnormal; a
-// missing file is not reported. Returns out->lines.
+// missing file is not reported. Finishes an interrupted save of folder first
+// (reported, 0, when it cannot). Returns out->lines.
 int readLenFile(const std::string& folder, LenFile* out, Messages& messages);
 // Writes line 1 (atomically, replacing any line 2).
 bool writeLenFile(const std::string& folder, StoreTime first, StoreTime last);
 // Appends line 2 (the statements date twice).
 bool appendLenStatements(const std::string& folder, StoreTime date);
+// The same into the file at path (a staged len.csv), fsynced.
+bool appendLenStatementsTo(const std::string& path, StoreTime date);
 
 }  // namespace candora

@@ -34,4 +34,12 @@ int marketNameCount() {
   return g_pool.count;
 }
 
+const char16_t* marketNameAt(int k) {
+  std::lock_guard<std::mutex> lock(g_poolMutex);
+  int i = 0;
+  for (PtrNode* n = g_pool.head; n; n = n->next, ++i)
+    if (i == k) return static_cast<std::u16string*>(n->data)->c_str();
+  return nullptr;
+}
+
 }  // namespace candora

@@ -12,5 +12,8 @@ inline constexpr char16_t kEtfReit[] = u"ETF & REIT";
 // The pooled copy of name; an empty name interns as "ETF & REIT". Never null.
 const char16_t* internMarketName(std::u16string_view name);
 int marketNameCount();
+// The pooled name at position k in pool order (first interned first), or
+// null past the end.
+const char16_t* marketNameAt(int k);
 
 }  // namespace candora

@@ -47,12 +47,22 @@ SaveResult saveStore(PriceStore* store, const SaveRequest& req, SaveEnv& env) {
   progress.setText(u"保存中");
   progress.setTotal(1);
   progress.showCounter(false);
-  const int rc = writeStoreFiles(store, folder, req.format, req.first, *env.messages);
+  StagedFiles staged;
+  int rc = stageStoreFiles(store, folder, req.format, req.first, *env.messages, &staged);
   progress.setSubText(u"");
   if (rc == 0) {
-    // Companion files: one that cannot be written is skipped.
+    // split.csv names the stocks whose saved bars are unadjusted, so it
+    // switches with them; one that cannot be written is skipped.
+    stageSplitFile(store, &staged, req.first);
+    if (env.stageWithStore) env.stageWithStore(store, &staged);
+    if (!commitStaged(&staged)) {
+      env.messages->show(fromUtf8(joinPath(folder, kCommitFile)) + u" open error", kCaptionError);
+      rc = -1;
+    }
+  }
+  if (rc == 0) {
+    // Files the program never reads back: one that cannot be written is skipped.
     writeHolidays(store, folder, req.first);
-    writeSplitFile(store, folder, req.first);
     if (env.writeDrawings) env.writeDrawings(store, folder);
     result.storeFiles = true;
   } else {
@@ -79,6 +89,8 @@ bool checkExportStartDate(const PriceStore* store, StoreTime date, Messages& mes
 int deleteStoreFiles(const std::string& folder, Messages& messages) {
   if (messages.show(u"一時ファイルを削除します。", kCaptionMessage, Buttons::kYesNo) != Answer::kYes) return -1;
   if (messages.show(u"本当に削除しますか", kCaptionWarning, Buttons::kYesNo) != Answer::kYes) return -1;
+  // An interrupted save goes first, or its record would switch files back in.
+  settleFolder(folder);
   static const char* const kNames[] = {"len.csv",   "index.csv", "index_bin.csv", "value.csv",
                                        "value.bin", "quick.bin", "quick_bin.bin", "split.csv",
                                        "consolidate.csv", "holidays.csv"};

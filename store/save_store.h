@@ -8,6 +8,7 @@
 
 #include "platform/ui.h"
 #include "store/price_store.h"
+#include "store/store_commit.h"
 #include "store/store_format.h"
 
 namespace candora {
@@ -31,6 +32,10 @@ struct SaveEnv {
   std::string dataFolder;        // where a save without kSaveAskFolder goes
   // The folder chooser ("フォルダの選択"); an empty answer cancels.
   std::function<std::string()> chooseFolder;
+  // Writes further files of a store save under their temporary names into
+  // staged (the consolidated statements, len.csv's second line), so that they
+  // switch into place in the same step as the store files. May be empty.
+  std::function<void(const PriceStore*, StagedFiles* staged)> stageWithStore;
   // Writes draw.csv; empty until chart drawings exist.
   std::function<void(const PriceStore*, const std::string& folder)> writeDrawings;
 };

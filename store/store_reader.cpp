@@ -14,6 +14,7 @@
 #include "platform/parallel.h"
 #include "store/index_codes.h"
 #include "store/market_names.h"
+#include "store/store_commit.h"
 #include "store/value_reader.h"
 
 namespace candora {
@@ -491,6 +492,7 @@ std::u16string fatalReadMessage(const std::string& folder) {
 
 int readStore(PriceStore* store, const std::string& folder, StoreFormat format,
               const int32_t* codes, Messages& messages, Progress* progress, int threads) {
+  if (!settleFolder(folder, messages)) return kReadOpenError;
   const StoreFileNames names = storeFileNames(format);
   Reader rd{store, format, {}, 0};
   buildDayTable(rd);
@@ -553,15 +555,21 @@ int readStore(PriceStore* store, const std::string& folder, StoreFormat format,
 }
 
 StoreFormat storedFormat(const std::string& folder) {
+  settleFolder(folder);
   if (!fileExists(joinPath(folder, storeFileNames(StoreFormat::kBinary).index)) &&
       fileExists(joinPath(folder, storeFileNames(StoreFormat::kText).index)))
     return StoreFormat::kText;
   return StoreFormat::kBinary;
 }
 
-int scanIndex(const std::string& folder, StoreFormat format, long long* bars) {
+namespace {
+
+// Every line of the index (an overlong line is one stock), or -1 when it
+// cannot be opened.
+template <typename Fn>
+int eachIndexLine(const std::string& folder, StoreFormat format, Fn fn) {
   BufferedReader r;
-  *bars = 0;
+  if (settleFolder(folder) == kSettleFailed) return -1;
   if (!openReader(&r, joinPath(folder, storeFileNames(format).index))) return -1;
   char line[kLineLimit + 1];
   int stocks = 0;
@@ -570,14 +578,29 @@ int scanIndex(const std::string& folder, StoreFormat format, long long* bars) {
   while ((len = readLine(&r, line)) >= 0) {
     const bool cut = len == kLineLimit;
     if (!continuation && len > 0) {
-      const IndexLine il = parseIndexLine(std::string_view(line, static_cast<size_t>(len)));
+      fn(parseIndexLine(std::string_view(line, static_cast<size_t>(len))));
       ++stocks;
-      if (il.count > 0) *bars += il.count;
     }
     continuation = cut;
   }
   closeReader(&r);
   return stocks;
+}
+
+}  // namespace
+
+int scanIndex(const std::string& folder, StoreFormat format, long long* bars) {
+  *bars = 0;
+  return eachIndexLine(folder, format, [bars](const IndexLine& il) {
+    if (il.count > 0) *bars += il.count;
+  });
+}
+
+int readIndexCodes(const std::string& folder, StoreFormat format, std::vector<int32_t>* codes) {
+  codes->clear();
+  return eachIndexLine(folder, format, [codes](const IndexLine& il) {
+    codes->push_back(il.code < 0 || il.code > INT32_MAX ? 0 : static_cast<int32_t>(il.code));
+  });
 }
 
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ui.h"
 #include "store/price_store.h"
@@ -34,6 +35,10 @@ StoreFormat storedFormat(const std::string& folder);
 // as 0) without reading any values. Returns the stock count, or -1 when the
 // index cannot be opened.
 int scanIndex(const std::string& folder, StoreFormat format, long long* bars);
+
+// The codes of the index file's lines, in file order. Returns their count,
+// or -1 when the index cannot be opened.
+int readIndexCodes(const std::string& folder, StoreFormat format, std::vector<int32_t>* codes);
 
 // The fatal read message for a data folder.
 std::u16string fatalReadMessage(const std::string& folder);

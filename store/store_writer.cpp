@@ -16,10 +16,6 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "value.bin is written in host order");
 
-WriteFaultHook g_faultHook = nullptr;
-
-bool stepAllowed(const char* step) { return !g_faultHook || g_faultHook(step); }
-
 // Index of the first and last bar to save, or false when the stock has none
 // in [first, last].
 bool savedRange(const StockRecord* s, StoreTime first, StoreTime last, int* from, int* to) {
@@ -84,10 +80,13 @@ std::u16string indexLine(int32_t code, long long offset, int count, const StockR
 
 }  // namespace
 
-void setWriteFaultHook(WriteFaultHook hook) { g_faultHook = hook; }
-
-int writeStoreFiles(const PriceStore* store, const std::string& folder, StoreFormat format,
-                    StoreTime firstDate, Messages& messages) {
+int stageStoreFiles(const PriceStore* store, const std::string& folder, StoreFormat format,
+                    StoreTime firstDate, Messages& messages, StagedFiles* staged) {
+  staged->folder = folder;
+  staged->names.clear();
+  // A record left by an interrupted save names the same temporaries: it must
+  // be finished before they are written again.
+  if (!settleFolder(folder, messages)) return -1;
   const StoreFileNames names = storeFileNames(format);
   AtomicFile files[4];  // value, index, quick, len
   const char* fileNames[4] = {names.value, names.index, names.quick, "len.csv"};
@@ -98,7 +97,7 @@ int writeStoreFiles(const PriceStore* store, const std::string& folder, StoreFor
     return -1;
   };
   for (int k = 0; k < 4; ++k)
-    if (!stepAllowed(steps[k]) || !atomicOpen(&files[k], joinPath(folder, fileNames[k]))) return fail(k);
+    if (!writeStepAllowed(steps[k]) || !atomicOpen(&files[k], joinPath(folder, fileNames[k]))) return fail(k);
   AtomicFile& value = files[0];
   AtomicFile& index = files[1];
   AtomicFile& quickFile = files[2];
@@ -150,11 +149,18 @@ int writeStoreFiles(const PriceStore* store, const std::string& folder, StoreFor
   if (!atomicWriteAscii(&len, lenLine)) return fail(3);
   for (int k = 0; k < 4; ++k)
     if (!atomicFinish(&files[k])) return fail(k);
-  // Every byte is on disk under a temporary name; only now do the real names
-  // move, len.csv last, so an interrupted save leaves the old store readable.
-  for (int k = 0; k < 4; ++k)
-    if (!stepAllowed("rename") || !atomicRename(&files[k])) return fail(k);
-  syncFolderOf(len.path);
+  for (const char* name : fileNames) staged->names.push_back(name);
+  return 0;
+}
+
+int writeStoreFiles(const PriceStore* store, const std::string& folder, StoreFormat format,
+                    StoreTime firstDate, Messages& messages) {
+  StagedFiles staged;
+  if (stageStoreFiles(store, folder, format, firstDate, messages, &staged) != 0) return -1;
+  if (!commitStaged(&staged)) {
+    messages.show(fromUtf8(joinPath(folder, kCommitFile)) + u" open error", kCaptionError);
+    return -1;
+  }
   return 0;
 }
 
@@ -188,9 +194,11 @@ bool writeHolidays(const PriceStore* store, const std::string& folder, StoreTime
   return true;
 }
 
-bool writeSplitFile(const PriceStore* store, const std::string& folder, StoreTime firstDate) {
-  AtomicFile f;
-  if (!atomicOpen(&f, joinPath(folder, "split.csv"))) return false;
+namespace {
+
+// split.csv into f, finished (fsynced) but not renamed.
+bool writeSplitLines(const PriceStore* store, AtomicFile* fp, StoreTime firstDate) {
+  AtomicFile& f = *fp;
   const DayNumber first = dayNumber(firstDate);
   for (const PtrNode* n = store->splitStocks.head; n; n = n->next) {
     const auto* s = static_cast<const StockRecord*>(n->data);
@@ -215,14 +223,34 @@ bool writeSplitFile(const PriceStore* store, const std::string& folder, StoreTim
       atomicWriteAscii(&f, line);
     }
   }
-  if (!atomicFinish(&f) || !atomicRename(&f)) {
+  return atomicFinish(&f);
+}
+
+}  // namespace
+
+bool writeSplitFile(const PriceStore* store, const std::string& folder, StoreTime firstDate) {
+  AtomicFile f;
+  if (!atomicOpen(&f, joinPath(folder, "split.csv"))) return false;
+  if (!writeSplitLines(store, &f, firstDate) || !atomicRename(&f)) {
     atomicAbandon(&f);
     return false;
   }
   return true;
 }
 
+bool stageSplitFile(const PriceStore* store, StagedFiles* staged, StoreTime firstDate) {
+  AtomicFile f;
+  if (!atomicOpen(&f, joinPath(staged->folder, "split.csv"))) return false;
+  if (!writeSplitLines(store, &f, firstDate)) {
+    atomicAbandon(&f);
+    return false;
+  }
+  staged->names.push_back("split.csv");
+  return true;
+}
+
 int readSplitFile(PriceStore* store, const std::string& folder) {
+  settleFolder(folder);
   FILE* fp = std::fopen(joinPath(folder, "split.csv").c_str(), "rb");
   if (!fp) return -1;
   int added = 0;

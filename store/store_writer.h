@@ -5,23 +5,23 @@
 
 #include "platform/ui.h"
 #include "store/price_store.h"
+#include "store/store_commit.h"
 #include "store/store_format.h"
 
 namespace candora {
 
-// Test seam: called before each step of a store write; returning false makes
-// that step fail as a full disk would. Steps: "value", "index", "quick",
-// "len", "rename".
-using WriteFaultHook = bool (*)(const char* step);
-void setWriteFaultHook(WriteFaultHook hook);
-
 // The value, index and quick files of format, then len.csv line 1 (firstDate
-// to the store's last date). Each stock's bars from its first bar on or after
-// firstDate to its last bar on or before the last date; raw bars for stocks
-// with splits. Everything is written under temporary names, fsynced, and
-// renamed into place with len.csv last, so a failure leaves the previous
-// store whole. On failure "%s open error" names the file and -1 is returned;
-// 0 on success.
+// to the store's last date), written under temporary names, fsynced and
+// listed in staged (after settling an interrupted save of folder). Each
+// stock's bars from its first bar on or after firstDate to its last bar on or
+// before the last date; raw bars for stocks with splits. On failure "%s open
+// error" names the file, the temporaries are removed and -1 is returned; 0 on
+// success. commitStaged() then switches them into place.
+int stageStoreFiles(const PriceStore* store, const std::string& folder, StoreFormat format,
+                    StoreTime firstDate, Messages& messages, StagedFiles* staged);
+
+// stageStoreFiles() and the switch: the previous store stays whole unless the
+// new one is in place. -1 (message shown) or 0.
 int writeStoreFiles(const PriceStore* store, const std::string& folder, StoreFormat format,
                     StoreTime firstDate, Messages& messages);
 
@@ -33,6 +33,8 @@ bool writeHolidays(const PriceStore* store, const std::string& folder, StoreTime
 // after firstDate, with its entries down to the first older one; a listed
 // stock without entries (known from an earlier split.csv) keeps its code line.
 bool writeSplitFile(const PriceStore* store, const std::string& folder, StoreTime firstDate);
+// The same under its temporary name, added to staged.
+bool stageSplitFile(const PriceStore* store, StagedFiles* staged, StoreTime firstDate);
 
 // Adds every stock named by a one-field line of split.csv that is in the
 // store to the split-stock list. Returns the number of stocks added, or -1

@@ -1,5 +1,8 @@
 #include "plugin/base/nami_base.h"
 
+#include <algorithm>
+#include <new>
+
 #include "plugin/base/text16.h"
 
 namespace candora {
@@ -83,7 +86,47 @@ int32_t NamiBase::condition_enabled(int32_t set, int32_t line) {
 }
 
 bool NamiBase::alloc_results(int32_t stockCount, int32_t daysPerStock, int32_t) {
-  return allocResultTable(&table_, stockCount, daysPerStock, desc_.dayRecordSize);
+  NamiBase::free_results();
+  if (desc_.dayRecordSize == 0) return true;
+  if (!allocResultTable(&table_, stockCount, daysPerStock, desc_.dayRecordSize)) return false;
+  counts_.reset(new (std::nothrow) int32_t[stockCount]());
+  if (!counts_) {
+    freeResultTable(&table_);
+    return false;
+  }
+  return true;
+}
+
+void NamiBase::free_results() {
+  freeResultTable(&table_);
+  counts_.reset();
+  stocks_ = nullptr;
+  stockCount_ = 0;
+}
+
+void NamiBase::after_load(StockRecord* stocks, int32_t stockCount) {
+  stocks_ = stocks;
+  stockCount_ = stocks ? stockCount : 0;
+}
+
+const StockRecord* NamiBase::stockAt(int32_t stockIndex) const {
+  return stocks_ && stockIndex >= 0 && stockIndex < stockCount_ ? &stocks_[stockIndex] : nullptr;
+}
+
+unsigned char* NamiBase::beginStock(const StockRecord* s, int32_t stockIndex, int32_t* n) {
+  *n = 0;
+  unsigned char* row = resultRow(&table_, stockIndex);
+  if (!row || !counts_ || !s) return nullptr;
+  int32_t days = std::min(s->aligned_count, table_.days);
+  *n = days > 0 && s->aligned_bars ? days : 0;
+  counts_[stockIndex] = *n;
+  return row;
+}
+
+const unsigned char* NamiBase::computedRow(int32_t stockIndex, int32_t* count) const {
+  const unsigned char* row = resultRow(&table_, stockIndex);
+  *count = row && counts_ ? counts_[stockIndex] : 0;
+  return row;
 }
 
 SettingsView NamiBase::settingsView(const char16_t* dataFolder) {

@@ -49,7 +49,8 @@ class NamiBase : public NAMI_INDEX {
   int32_t on_condition_begin(int32_t, StockRecord*, int32_t, int32_t) override { return 1; }
   int32_t read_data(const char16_t*, StockRecord*, int32_t, int32_t, int32_t*) override { return 1; }
   int32_t on_save(const char16_t*, StockRecord*, int32_t) override { return 1; }
-  void after_load(StockRecord*, int32_t) override {}
+  // Keeps the stock table for draw_line, which is handed only stock indexes.
+  void after_load(StockRecord* stocks, int32_t stockCount) override;
   int32_t next_direction(int32_t direction) override { return direction == 1 ? 2 : 1; }
   int32_t toggle_direction(int32_t column) override;
   int32_t compare_cells(const char16_t* a, const char16_t* b, int32_t column) override;
@@ -57,8 +58,9 @@ class NamiBase : public NAMI_INDEX {
                          int32_t line) override;
   void fill_condition_row(NamiListView* list, int32_t item, int32_t set, int32_t line) override;
   int32_t condition_enabled(int32_t set, int32_t line) override;
+  // A plug-in without a day record allocates nothing and succeeds.
   bool alloc_results(int32_t stockCount, int32_t daysPerStock, int32_t sets) override;
-  void free_results() override { freeResultTable(&table_); }
+  void free_results() override;
   void value_range(const StockRecord*, int32_t, int32_t, int32_t, int32_t*, int32_t*,
                    int32_t) override {}
   const char16_t* option_text() override { return nullptr; }
@@ -70,6 +72,15 @@ class NamiBase : public NAMI_INDEX {
   int32_t direction(int32_t column) const;
   int32_t sets() const { return sets_; }
 
+  // The stock of an index in the table after_load kept, or nullptr.
+  const StockRecord* stockAt(int32_t stockIndex) const;
+  // Starts calc_stock on a stock: its row and, in n, the days to compute,
+  // the aligned series cut to the table's days (the table was sized by
+  // calendar days, which bound every aligned series). nullptr without a row.
+  unsigned char* beginStock(const StockRecord* stock, int32_t stockIndex, int32_t* n);
+  // A stock's row and how many days calc_stock computed in it.
+  const unsigned char* computedRow(int32_t stockIndex, int32_t* count) const;
+
   // The settings files under dataFolder (UTF-16, as the exports get it).
   SettingsView settingsView(const char16_t* dataFolder);
   int32_t readOptions(const char16_t* dataFolder);
@@ -77,6 +88,10 @@ class NamiBase : public NAMI_INDEX {
 
  protected:
   ResultTable table_ = {};
+  // Days computed per stock; calc_stock writes only its own stock's entry.
+  std::unique_ptr<int32_t[]> counts_;
+  StockRecord* stocks_ = nullptr;
+  int32_t stockCount_ = 0;
 
  private:
   PluginDescription desc_;

@@ -11,19 +11,12 @@
 
 namespace candora {
 
-const char* const kListKindNames[kListKinds] = {"all_list",         "extra_list",
-                                                 "sim_list",         "zikeiretu_list",
-                                                 "consolidate_list", "consolidate_own_list"};
-
-namespace {
-
-constexpr int kLineBuffer = 128;
-
-// Reads the next complete line into buf without its line end. Lines that do
-// not fit the buffer are consumed and reported as skipped; so is a line
-// holding a NUL (its fields could not be told apart) and a last line without
-// "\n", the mark of a file cut short. 1 = line, 0 = skip, -1 = end.
-int nextLine(FILE* f, char* buf) {
+int readSettingsLine(FILE* f, char* buf, int size, bool openLastLine) {
+  if (size < 2) return -1;
+  // Byte by byte rather than fgets: a NUL inside a line would hide the rest
+  // of it from strlen, and an overlong line's tail would come back as a line
+  // of its own. A line holding a NUL is skipped whole (its fields cannot be
+  // told apart).
   size_t n = 0;
   bool fits = true, nul = false, ended = false, any = false;
   int c;
@@ -35,15 +28,26 @@ int nextLine(FILE* f, char* buf) {
     }
     if (c == 0) nul = true;
     // As fgets into the buffer: the line, its "\n" and the terminator must fit.
-    if (n + 2 < static_cast<size_t>(kLineBuffer)) buf[n++] = static_cast<char>(c);
+    if (n + 2 < static_cast<size_t>(size)) buf[n++] = static_cast<char>(c);
     else fits = false;
   }
   if (!any) return -1;
   buf[n] = 0;
-  if (!ended || !fits || nul) return 0;
+  if (!fits || nul) return 0;
+  if (!ended && (!openLastLine || n == 0)) return 0;  // a file cut short
   if (n > 0 && buf[n - 1] == '\r') buf[--n] = 0;
   return 1;
 }
+
+const char* const kListKindNames[kListKinds] = {"all_list",         "extra_list",
+                                                 "sim_list",         "zikeiretu_list",
+                                                 "consolidate_list", "consolidate_own_list"};
+
+namespace {
+
+constexpr int kLineBuffer = 128;
+
+int nextLine(FILE* f, char* buf) { return readSettingsLine(f, buf, kLineBuffer, false); }
 
 std::vector<char*> splitFields(char* line) {
   std::vector<char*> out;
@@ -83,7 +87,13 @@ bool parseRecord(const std::vector<char*>& f, bool flags, RangeRecord* r) {
   if (!readInt(f[0], &t.enabled) || !readInt(f[1], &t.use_lower) || !readReal(f[2], &t.lower) ||
       !readInt(f[3], &t.use_upper) || !readReal(f[4], &t.upper))
     return false;
-  if (flags && !readInt(f[5], &t.flags)) return false;
+  // The four signal-kind bits, one field each; the other bits are the
+  // object's own and are kept.
+  for (int b = 0; flags && b < 4; ++b) {
+    int32_t bit;
+    if (f.size() < 9u || !readInt(f[5 + b], &bit)) return false;
+    t.flags = bit ? t.flags | (1 << b) : t.flags & ~(1 << b);
+  }
   *r = t;
   return true;
 }
@@ -156,12 +166,12 @@ void readChart(const SettingsView& v, FILE* f) {
   }
 }
 
+}  // namespace
+
 void writeInts(FILE* f, const int32_t* values, int count) {
   for (int i = 0; i < count; ++i) std::fprintf(f, i ? ",%i" : "%i", values[i]);
   std::fputs("\r\n", f);
 }
-
-}  // namespace
 
 int32_t readSettingsFiles(const SettingsView& v) {
   struct Reader {
@@ -178,8 +188,12 @@ int32_t readSettingsFiles(const SettingsView& v) {
   return 0;
 }
 
-int writeSettingsFiles(const SettingsView& v) {
+void makeSettingsFolder(const SettingsView& v) {
   mkdir(v.folder.c_str(), 0777);  // an existing folder is no error
+}
+
+int writeSettingsFiles(const SettingsView& v) {
+  makeSettingsFolder(v);
   int written = 0;
   if (FILE* f = std::fopen((v.folder + "/cond.csv").c_str(), "wb")) {
     for (int s = 0; s < v.sets; ++s) {
@@ -187,7 +201,7 @@ int writeSettingsFiles(const SettingsView& v) {
       for (int l = 0; l < v.lineCount; ++l) {
         const RangeRecord& r = v.conditions[l * v.sets + s];
         std::fprintf(f, "%i,%i,%.2f,%i,%.2f", r.enabled, r.use_lower, r.lower, r.use_upper, r.upper);
-        if (v.conditionFlags) std::fprintf(f, ",%i", r.flags);
+        for (int b = 0; v.conditionFlags && b < 4; ++b) std::fprintf(f, ",%d", (r.flags >> b) & 1);
         std::fputs("\r\n", f);
       }
     }
@@ -202,14 +216,25 @@ int writeSettingsFiles(const SettingsView& v) {
     }
     written += std::fclose(f) == 0;
   }
-  if (FILE* f = std::fopen((v.folder + "/chat_opt.csv").c_str(), "wb")) {
-    std::fputs("disp\r\n", f);
-    writeInts(f, v.visible, v.lineCount);
-    std::fputs("color\r\n", f);
-    writeInts(f, v.colors, v.lineCount);
-    written += std::fclose(f) == 0;
-  }
+  written += writeChartSettings(v);
   return written;
+}
+
+void readChartSettings(const SettingsView& v) {
+  if (FILE* f = std::fopen((v.folder + "/chat_opt.csv").c_str(), "rb")) {
+    readChart(v, f);
+    std::fclose(f);
+  }
+}
+
+int writeChartSettings(const SettingsView& v) {
+  FILE* f = std::fopen((v.folder + "/chat_opt.csv").c_str(), "wb");
+  if (!f) return 0;
+  std::fputs("disp\r\n", f);
+  writeInts(f, v.visible, v.lineCount);
+  std::fputs("color\r\n", f);
+  writeInts(f, v.colors, v.lineCount);
+  return std::fclose(f) == 0;
 }
 
 }  // namespace candora

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "plugin/base/range_condition.h"
@@ -18,7 +19,7 @@ struct SettingsView {
   int32_t columnCount;
   int32_t sets;
   RangeRecord* conditions;        // [line * sets + set]
-  bool conditionFlags;            // records carry the extra flags word
+  bool conditionFlags;            // records end in the four signal-kind bits, one field each
   int32_t (*widths)[kListKinds];  // columnCount rows
   int32_t* visible;               // lineCount
   int32_t* colors;                // lineCount
@@ -33,5 +34,18 @@ int32_t readSettingsFiles(const SettingsView& v);
 // Creates the folder if needed and rewrites all three files; a file that
 // cannot be created is skipped. Returns how many files were written.
 int writeSettingsFiles(const SettingsView& v);
+
+// Pieces for a plug-in whose other files have formats of their own.
+void makeSettingsFolder(const SettingsView& v);
+void readChartSettings(const SettingsView& v);   // chat_opt.csv
+int writeChartSettings(const SettingsView& v);   // 1 when written
+void writeInts(FILE* f, const int32_t* values, int count);  // "a,b,c" and CR LF
+
+// Reads the next line into buf (size bytes) without its line end (LF or
+// CR LF). A line that does not fit, or holds a NUL byte, is consumed and
+// skipped as a whole; a last line without "\n" (a file cut short) is skipped
+// too unless openLastLine.
+// 1 = a line, 0 = a skipped line, -1 = end of file.
+int readSettingsLine(FILE* f, char* buf, int size, bool openLastLine);
 
 }  // namespace candora

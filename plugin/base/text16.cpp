@@ -29,6 +29,14 @@ char16_t* format16(char16_t* buffer, int length, const char* format, ...) {
   return buffer;
 }
 
+int copy16(char16_t* buffer, int length, const char16_t* text) {
+  if (!buffer || length <= 0) return 0;
+  int n = 0;
+  for (; text && text[n] && n < length - 1; ++n) buffer[n] = text[n];
+  buffer[n] = 0;
+  return n;
+}
+
 static void putUtf8(std::string* out, uint32_t cp) {
   if (cp < 0x80) {
     out->push_back(static_cast<char>(cp));

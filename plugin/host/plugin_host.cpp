@@ -287,6 +287,11 @@ std::vector<CalcHook> calcHooks(PluginHost* host) {
   return hooks;
 }
 
+void onConditionBegin(PluginHost* host, PriceStore* store, int set, int day) {
+  for (PluginEntry* e : host->active)
+    timed(e, kTimeSearch, [&] { e->object->on_condition_begin(set, store->stocks, store->stockCount, day); });
+}
+
 void onSave(PluginHost* host, PriceStore* store) {
   for (PluginEntry* e : host->active)
     timed(e, kTimeFileWrite, [&] {

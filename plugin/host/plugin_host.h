@@ -109,6 +109,9 @@ std::vector<CalcHook> calcHooks(PluginHost* host);
 
 // --- later --------------------------------------------------------------------
 
+// Before a condition set is tested over the stocks on a day (screening and
+// simulation): the text plug-in reads its source again here. Timed as "検索".
+void onConditionBegin(PluginHost* host, PriceStore* store, int set, int day);
 // When the main window saved the store.
 void onSave(PluginHost* host, PriceStore* store);
 // When the store is cleared.

@@ -98,41 +98,17 @@ void midpoints(Scratch* sc, int n, int k, CloudDay* row, float CloudDay::*field)
 
 CLOUDLINE_INDEX::CLOUDLINE_INDEX(int32_t sets) : NamiBase(describe(), sets) {}
 
-CloudDay* CLOUDLINE_INDEX::row(int32_t stockIndex) const {
-  return reinterpret_cast<CloudDay*>(resultRow(&table_, stockIndex));
-}
-
 const CloudDay* CLOUDLINE_INDEX::days(int32_t stockIndex, int32_t* count) const {
-  CloudDay* r = row(stockIndex);
-  if (count) *count = r && counts_ ? counts_[stockIndex] : 0;
+  int32_t n = 0;
+  const CloudDay* r = reinterpret_cast<const CloudDay*>(computedRow(stockIndex, &n));
+  if (count) *count = n;
   return r;
 }
 
-bool CLOUDLINE_INDEX::alloc_results(int32_t stockCount, int32_t daysPerStock, int32_t sets) {
-  counts_.reset();
-  if (!NamiBase::alloc_results(stockCount, daysPerStock, sets)) return false;
-  counts_.reset(new (std::nothrow) int32_t[stockCount]());
-  if (!counts_) {
-    NamiBase::free_results();
-    return false;
-  }
-  return true;
-}
-
-void CLOUDLINE_INDEX::free_results() {
-  counts_.reset();
-  NamiBase::free_results();
-}
-
 void CLOUDLINE_INDEX::calc_stock(const StockRecord* s, int32_t stockIndex) {
-  CloudDay* r = row(stockIndex);
-  if (!r || !counts_ || !s) return;
-  // The table was sized by calendar days, which bounds any aligned series;
-  // a longer one is cut rather than written past its row.
-  int n = std::min(s->aligned_count, table_.days);
-  if (n < 0 || !s->aligned_bars) n = 0;
-  counts_[stockIndex] = n;
-  if (n == 0) return;
+  int32_t n = 0;
+  CloudDay* r = reinterpret_cast<CloudDay*>(beginStock(s, stockIndex, &n));
+  if (!r || n == 0) return;
   DailyBar* const* bars = s->aligned_bars;
 
   // The windows read each day many times: gather the prices once, into

@@ -37,8 +37,6 @@ class CLOUDLINE_INDEX final : public NamiBase {
                    int32_t stockIndex, int32_t day) override;
   int32_t test_condition(const StockRecord* stock, int32_t set, int32_t stockIndex, int32_t day,
                          int32_t line) override;
-  bool alloc_results(int32_t stockCount, int32_t daysPerStock, int32_t sets) override;
-  void free_results() override;
   void value_range(const StockRecord* stock, int32_t first, int32_t last, int32_t stockIndex,
                    int32_t* minimum, int32_t* maximum, int32_t line) override;
   int32_t draw_line(NamiChartContext* context, int32_t stockIndex, int32_t first,
@@ -50,12 +48,9 @@ class CLOUDLINE_INDEX final : public NamiBase {
   const CloudDay* days(int32_t stockIndex, int32_t* count) const;
 
  private:
-  CloudDay* row(int32_t stockIndex) const;
   // The value line draws on day, false when that day has none.
   bool lineValue(int32_t stockIndex, int32_t day, int32_t line, float* value) const;
 
-  // Series days computed per stock; calc_stock writes only its own entry.
-  std::unique_ptr<int32_t[]> counts_;
   // point_at's previously seen value, one for all lines (UI thread only).
   float lastSeen_ = -1;
 };

@@ -11,7 +11,9 @@
 #include "net/page_reader.h"
 #include "platform/codepage.h"
 #include "sitesim_fixture.h"
+#include "platform/data_folder.h"
 #include "store/price_store.h"
+#include "store/store_writer.h"
 #include "tools/sitesim/market.h"
 
 namespace candora {
@@ -239,6 +241,43 @@ TEST(StatementsFileTest, SaveAppendsTheDateOrReportsTheFile) {
   EXPECT_EQ(messages.shown[0].text,
             u"連結決算の保存ファイル[" + fromUtf8(missing) + u"/consolidate.csv]が開けませんでした");
   EXPECT_EQ(messages.shown[0].caption, u"エラー");
+
+  // A len.csv that cannot be opened for appending is reported, not passed over.
+  testing::TempFolder blocked;
+  makeFolders(blocked.file("len.csv"));
+  messages.shown.clear();
+  EXPECT_FALSE(saveStatements(blocked.path(), &s.store, &st, &messages));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, u"len.csvファイルが開けません");
+  EXPECT_EQ(messages.shown[0].caption, u"エラー");
+}
+
+TEST(StatementsFileTest, StagedWithTheStoreTheySwitchTogether) {
+  SmallStore s;
+  testing::TempFolder dir;
+  testing::RecordingMessages messages;
+  StatementStore st;
+  st.counts[0] = 1;
+  stockPeriods(&st, 0)[0] = samplePeriod(0);
+  st.date = makeStoreTime(2008, 6, 2);
+  StagedFiles staged;
+  ASSERT_EQ(stageStoreFiles(&s.store, dir.path(), StoreFormat::kBinary, s.store.firstDate, messages, &staged), 0);
+  ASSERT_TRUE(stageStatements(&staged, &s.store, &st, &messages));
+  // Nothing is in place before the switch.
+  EXPECT_FALSE(fileExists(dir.file("len.csv")));
+  EXPECT_FALSE(fileExists(dir.file(kStatementsFile)));
+  ASSERT_TRUE(commitStaged(&staged));
+  EXPECT_EQ(testing::readFileBytes(dir.file("len.csv")), "2008,1,7,2008,1,11\r\n2008,6,2,2008,6,2\r\n");
+  StatementStore back;
+  ASSERT_EQ(readStatements(dir.file(kStatementsFile), &s.store, &back), 1);
+  EXPECT_EQ(back.counts[0], 1);
+  EXPECT_TRUE(messages.shown.empty());
+
+  // Without a staged len.csv the date has nowhere to go.
+  StagedFiles alone{dir.path(), {}};
+  EXPECT_FALSE(stageStatements(&alone, &s.store, &st, &messages));
+  EXPECT_TRUE(messages.sawText(u"len.csvファイルが開けません"));
+  abandonStaged(&alone);
 }
 
 // --- against the simulator -----------------------------------------------------
@@ -295,6 +334,58 @@ TEST(StatementsLiveTest, EveryStockGetsItsOwnPageOnThePool) {
   }
   closeHttpClient(client);
   EXPECT_GT(young, 0);  // a company with an empty third column was met
+
+  // Stored blocks and an outage: a page that fails keeps its stock's stored
+  // block; with no page at all nothing changes, the date included.
+  sim.stop();
+  ASSERT_TRUE(sim.start({"--seed", "9", "--stocks", "40", "--status", "50"}));
+  env.profileHost = sim.url();
+  env.today = makeStoreTime(2008, 7, 1);
+  testing::RecordingMessages messages;
+  env.messages = &messages;
+  auto markStored = [&](StatementStore* t) {
+    clearStatements(t);
+    for (int i = 0; i < store.stockCount; i += 2) {  // every other stock has a stored block
+      t->counts[i] = 1;
+      stockPeriods(t, i)[0].sales = -7;
+    }
+    t->date = makeStoreTime(2008, 6, 2);
+  };
+  markStored(&st);
+  ASSERT_EQ(fetchAllStatements(&store, store.stockCount, &st, env), 0);
+  EXPECT_EQ(st.date, env.today);
+  client = openWorkerClient(0);
+  int kept = 0, renewed = 0;
+  for (int i = 0; i < store.stockCount; ++i) {
+    StatementPeriod one[3] = {};
+    const int want = parseStatementsPage(client, sim.url(), one, store.stocks[i].code);
+    if (want < 0 && i % 2 == 0) {
+      EXPECT_EQ(st.counts[i], 1) << i;
+      EXPECT_EQ(stockPeriods(&st, i)[0].sales, -7) << i;
+      ++kept;
+    } else {
+      EXPECT_EQ(st.counts[i], want) << i;
+      if (want > 0) {
+        EXPECT_DOUBLE_EQ(stockPeriods(&st, i)[0].sales, one[0].sales) << i;
+      }
+      renewed += want >= 0;
+    }
+  }
+  closeHttpClient(client);
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(renewed, 0);
+  EXPECT_TRUE(messages.shown.empty());
+
+  sim.stop();  // the site is gone
+  markStored(&st);
+  StatementStore before = st;
+  EXPECT_EQ(fetchAllStatements(&store, store.stockCount, &st, env), kStatementsNoneRead);
+  EXPECT_EQ(st.date, before.date);
+  EXPECT_EQ(st.counts, before.counts);
+  for (size_t k = 0; k < st.periods.size(); ++k) ASSERT_EQ(st.periods[k].sales, before.periods[k].sales) << k;
+  EXPECT_TRUE(messages.sawText(u"連結決算を読み込めませんでした"));
+  ASSERT_TRUE(sim.start({"--seed", "9", "--stocks", "40"}));
+  env.profileHost = sim.url();
 
   CancelAtStep cancelling(3);
   env.progress = &cancelling;

@@ -35,6 +35,17 @@ struct SeriesStock {
     record.aligned_bars = aligned.data();
     record.bar_count = record.aligned_count = static_cast<int32_t>(bars.size());
   }
+
+  // The price averages of the days (-1 = none); an empty one stays null.
+  std::vector<float> ma5, ma25, ma75;
+  void setAverages(std::vector<float> m5, std::vector<float> m25, std::vector<float> m75) {
+    ma5 = std::move(m5);
+    ma25 = std::move(m25);
+    ma75 = std::move(m75);
+    record.ma5 = ma5.empty() ? nullptr : ma5.data();
+    record.ma25 = ma25.empty() ? nullptr : ma25.data();
+    record.ma75 = ma75.empty() ? nullptr : ma75.data();
+  }
 };
 
 struct CanvasCall {
@@ -77,6 +88,23 @@ class RecordingCanvas final : public NamiCanvas {
  private:
   void add(const char* op, std::vector<int32_t> args, const NamiPoint* p = nullptr, int32_t n = 0) {
     calls.push_back({op, std::move(args), p ? std::vector<NamiPoint>(p, p + n) : std::vector<NamiPoint>{}});
+  }
+};
+
+// A pane for values 0-400 with 400 pixels to draw in, and a chart on it.
+struct TestChart {
+  NamiPaneScale scale{0, 400, 400, 50, 0, 10, 400, 420, 10, 13};
+  NamiChartContext ctx{};
+  TestChart(NamiCanvas* canvas, NAMI_INDEX* p, int32_t first, int32_t last, int32_t line) {
+    ctx.canvas = canvas;
+    ctx.scale = &scale;
+    ctx.plotLeft = 50;
+    ctx.barWidth = 4;
+    ctx.firstVisibleDay = first;
+    ctx.lastVisibleDay = last;
+    ctx.lineWidth = 2;
+    ctx.plugin = p;
+    ctx.line = line;
   }
 };
 

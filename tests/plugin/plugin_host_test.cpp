@@ -214,5 +214,101 @@ TEST(PluginHost, SettingsAreWrittenAndReadThroughTheLibrary) {
   unloadPlugins(&host);
 }
 
+// The six shipped plug-ins side by side, all enabled: discovered in name
+// order with their lines and versions, computed on the indicator threads
+// with the same cells on one thread as on eight, settings in six folders.
+TEST(PluginHost, EveryShippedPluginRunsThroughTheHost) {
+  const char* const names[] = {"cloudline.so", "flowratio.so", "golden.so", "sigmaenv.so", "slopepct.so", "text.so"};
+  std::string program = testing::tempFolder("prog6"), data = testing::tempFolder("data6");
+  std::string extdll;
+  for (const char* name : names) {
+    fs::copy_file(testing::binFolder() + "/" + name, program + "/" + name);
+    extdll += std::string(name) + "\r\n";
+  }
+  std::ofstream(data + "/extdll.csv", std::ios::binary) << extdll;
+  PluginHost host;
+  ASSERT_EQ(discoverPlugins(&host, program, data, nullptr), 6);
+  const uint32_t versions[][4] = {{1, 0, 1, 3}, {1, 0, 1, 3}, {1, 0, 1, 3}, {1, 0, 1, 2}, {1, 0, 1, 3}, {1, 0, 1, 3}};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(host.files[i].name, names[i]);
+    EXPECT_EQ(std::vector<uint32_t>(host.active[i]->object->file_version, host.active[i]->object->file_version + 4),
+              std::vector<uint32_t>(versions[i], versions[i] + 4)) << names[i];
+  }
+  const std::vector<std::u16string> lines = pluginLineNames(&host);
+  ASSERT_EQ(lines.size(), 17u);
+  EXPECT_EQ(lines[5], u"Val/MA5");
+  EXPECT_EQ(lines[8], u"ゴールデン");
+  EXPECT_EQ(lines[11], u"シグマ");
+  EXPECT_EQ(lines[13], u"MA5増加");
+  EXPECT_EQ(lines[16], u"テキスト");
+
+  std::vector<std::u16string> cells[2];
+  for (int run = 0; run < 2; ++run) {
+    testing::TestStore t(300);
+    ASSERT_TRUE(t.ok());
+    buildStore(&t);
+    ASSERT_TRUE(allocResults(&host, &t.store));
+    readData(&host, &t.store);
+    afterLoad(&host, &t.store);
+    std::vector<CalcHook> hooks = calcHooks(&host);
+    EXPECT_EQ(runIndicatorPass(&t.store, run ? 8 : 1, hooks.data(), static_cast<int>(hooks.size()), nullptr), 3);
+    for (int i = 0; i < t.store.stockCount; ++i)
+      for (int d = 0; d < t.store.stocks[i].aligned_count; ++d)
+        for (auto& c : pluginCells(&host, &t.store, i, d)) cells[run].push_back(c);
+    // Day 150 of the first stock: every value line has a value.
+    std::vector<std::u16string> day150 = pluginCells(&host, &t.store, 0, 150);
+    for (int l : {5, 6, 7, 11, 12, 13, 14, 15, 16}) EXPECT_NE(day150[l], u"") << "line " << l;
+    for (PluginEntry* e : host.active) {
+      testing::RecordingList list;
+      int32_t next = e->object->fill_row(t.store.stocks, &list, 0, 20, 0, 150);
+      EXPECT_GT(next, 20) << e->fileName;
+    }
+    freeResults(&host);
+  }
+  EXPECT_EQ(cells[0], cells[1]);
+
+  writeSettings(&host);
+  for (const char* folder : {"cloudline", "flowratio", "golden", "sigmaenv", "slopepct", "text"})
+    EXPECT_TRUE(fs::exists(data + "/" + folder + "/chat_opt.csv")) << folder;
+  unloadPlugins(&host);
+}
+
+// The text plug-in's source comes from its lvw.csv; it is read after the
+// store files and again when a condition set begins.
+TEST(PluginHost, TextSourceIsReadAtLoadAndWhenScreeningBegins) {
+  std::string program = testing::tempFolder("progtext"), data = testing::tempFolder("datatext");
+  fs::copy_file(testing::binFolder() + "/text.so", program + "/text.so");
+  std::ofstream(data + "/extdll.csv", std::ios::binary) << "text.so\r\n";
+  fs::create_directory(data + "/text");
+  const std::string source = data + "/codes.csv";
+  std::ofstream(data + "/text/lvw.csv", std::ios::binary) << "all_list\r\n80\r\ntext_read_path\r\n" << source << "\r\n";
+  std::ofstream(source, std::ios::binary) << toCodePage(kCp932, u"1302,\"鉄鋼,非鉄\"\r\n");
+  PluginHost host;
+  ASSERT_EQ(discoverPlugins(&host, program, data, nullptr), 1);
+  NAMI_INDEX* text = host.active[0]->object;
+  EXPECT_EQ(fromUtf8(source), text->option_text());
+  EXPECT_EQ(text->column_widths[0][0], 80);
+
+  testing::TestStore t(300);
+  ASSERT_TRUE(t.ok());
+  buildStore(&t);
+  ASSERT_TRUE(allocResults(&host, &t.store));
+  readData(&host, &t.store);
+  auto cell = [&](int stock) {
+    testing::RecordingList list;
+    text->fill_row(t.store.stocks, &list, 0, 0, stock, 0);
+    return list.cell(0, 0);
+  };
+  EXPECT_EQ(cell(1), u"鉄鋼,非鉄");
+  EXPECT_EQ(cell(0), u"<unset>");
+  std::ofstream(source, std::ios::binary) << "1301,new\r\n";
+  onConditionBegin(&host, &t.store, 0, 10);
+  EXPECT_EQ(cell(0), u"new");
+  EXPECT_EQ(cell(1), u"<unset>");
+  EXPECT_GE(text->timings[0].seconds[kTimeSearch], 0);
+  freeResults(&host);
+  unloadPlugins(&host);
+}
+
 }  // namespace
 }  // namespace candora

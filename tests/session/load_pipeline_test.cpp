@@ -210,6 +210,20 @@ TEST_F(LoadPipelineTest, SplitsAdjustOnlyInTheDownloadingRun) {
   }
 }
 
+TEST_F(LoadPipelineTest, AnInternetLoadKeepsTheStocksOfSplitCsv) {
+  TempFolder dir;
+  // 1332 is known to have split only from an earlier run's split.csv.
+  testing::writeFileBytes(dir.file("split.csv"), "1332\r\n");
+  PriceStore store{};
+  ASSERT_EQ(load(&store, internet({2008, 1, 21}, {2008, 2, 15}), dir.path()), 3);
+  EXPECT_EQ(store.splitStocks.count, 2);  // 1301 from this download, 1332 from the file
+  save(&store, dir.path(), StoreFormat::kBinary);
+  const std::string split = readFileBytes(dir.file("split.csv"));
+  EXPECT_NE(split.find("1301\r\n2008,2,4,1.0,2.000\r\n"), std::string::npos);
+  EXPECT_NE(split.find("1332\r\n"), std::string::npos);
+  clearStore(&store);
+}
+
 TEST_F(LoadPipelineTest, FailuresAndTheirResults) {
   TempFolder dir;
   PriceStore store{};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "common/recording_ui.h"
 #include "net/sitesim_fixture.h"
@@ -78,20 +79,23 @@ TEST_F(SessionTest, LoadClearSaveAndTheirQuestions) {
   EXPECT_EQ(messages.shown[0].buttons, Buttons::kYesNo);
   EXPECT_TRUE(fileExists(data.file("len.csv")));
   EXPECT_FALSE(s.loaded);
+  // The settings are written at close, whatever the answer.
+  for (const char* f : {"favorites.csv", "cond.csv", "simf.csv"}) EXPECT_TRUE(fileExists(data.file(f))) << f;
 
   // A plain read of that store does not ask at close.
-  s = Session{};
-  open();
-  prepareLoadOptions(&s, true, messages);
-  EXPECT_EQ(s.options.source, SourceChoice::kDataFolder);
-  LoadOptions o = s.options;
-  o.last = s.storedRange.last;  // nothing beyond the stored range
+  auto reopened = std::make_unique<Session>();
+  Session& t = *reopened;
+  openSession(&t, "/nonexistent", data.path(), now, &messages);
+  prepareLoadOptions(&t, true, messages);
+  EXPECT_EQ(t.options.source, SourceChoice::kDataFolder);
+  LoadOptions o = t.options;
+  o.last = t.storedRange.last;  // nothing beyond the stored range
   o.stocks = StockChoice::kStored;
   o.statements = false;
-  ASSERT_EQ(runLoad(&s, o, ui), stocks);
-  EXPECT_EQ(s.store.unsaved, 0);
+  ASSERT_EQ(runLoad(&t, o, ui), stocks);
+  EXPECT_EQ(t.store.unsaved, 0);
   messages.shown.clear();
-  closeSession(&s, ui);
+  closeSession(&t, ui);
   EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -112,6 +116,38 @@ TEST_F(SessionTest, RefusedAndFailedLoadsLeaveNothingLoaded) {
   EXPECT_TRUE(messages.sawText(u"読み込めませんでした"));
   EXPECT_FALSE(s.loaded);
   EXPECT_EQ(s.store.stockCount, 0);
+}
+
+TEST_F(SessionTest, AStoreTheLoadCannotReadIsLeftAlone) {
+  ASSERT_GE(runLoad(&s, internetOptions(), ui), 1);
+  ASSERT_EQ(saveSession(&s, ui), 0);
+  clearSession(&s, messages, false);
+  const std::string value = testing::readFileBytes(data.file("value.bin"));
+  struct Case {
+    const char* what;
+    const char* len;  // len.csv's bytes, or nullptr to keep it
+    bool automatic;   // the unattended choice of source, else the internet
+    StoreFormat format;
+    const char16_t* says;
+  };
+  const Case cases[] = {
+      {"damaged len.csv, unattended", "garbage\r\n", true, StoreFormat::kBinary, u"株価日付ファイルが読めないため"},
+      {"damaged len.csv, internet chosen", "garbage\r\n", false, StoreFormat::kBinary, u"株価日付ファイルが読めないため"},
+      {"only the binary pair, text asked", nullptr, true, StoreFormat::kText, u"CSV形式の株価ファイルがありません。"},
+  };
+  const std::string len = testing::readFileBytes(data.file("len.csv"));
+  for (const Case& c : cases) {
+    testing::writeFileBytes(data.file("len.csv"), c.len ? c.len : len);
+    messages.shown.clear();
+    s.options.format = c.format;
+    prepareLoadOptions(&s, c.automatic, messages);
+    LoadOptions o = c.automatic ? s.options : internetOptions();
+    EXPECT_EQ(runLoad(&s, o, ui), kLoadRefused) << c.what;
+    EXPECT_TRUE(messages.sawText(c.says)) << c.what;
+    EXPECT_FALSE(s.loaded) << c.what;
+    EXPECT_EQ(testing::readFileBytes(data.file("value.bin")), value) << c.what;
+    EXPECT_EQ(testing::readFileBytes(data.file("len.csv")), c.len ? c.len : len) << c.what;
+  }
 }
 
 TEST_F(SessionTest, UnattendedOptionsWithoutAStoreUseTheInternet) {

@@ -145,8 +145,9 @@ TEST_F(StoreWriterTest, AFailedSaveLeavesThePreviousStoreWhole) {
   ASSERT_EQ(writeStoreFiles(&store, dir.path(), StoreFormat::kBinary, store.firstDate, messages), 0);
   std::string before[7];
   for (int k = 0; k < 7; ++k) before[k] = readFileBytes(dir.file(kStoreFiles[k]));
-  // The next save would write a shorter range.
-  for (const char* step : {"value", "index", "quick", "len", "rename"}) {
+  // The next save would write a shorter range. Every step up to the commit
+  // record leaves the old store.
+  for (const char* step : {"value", "index", "quick", "len", "commit"}) {
     g_failStep = step;
     setWriteFaultHook(failAt);
     messages.shown.clear();
@@ -158,10 +159,30 @@ TEST_F(StoreWriterTest, AFailedSaveLeavesThePreviousStoreWhole) {
     for (int k = 0; k < 7; ++k)
       EXPECT_EQ(readFileBytes(dir.file(kStoreFiles[k])), before[k]) << step << " " << kStoreFiles[k];
     for (const char* name : kStoreFiles) EXPECT_FALSE(fileExists(dir.file(std::string(name) + ".tmp")));
+    EXPECT_FALSE(fileExists(dir.file(kCommitFile)));
     PriceStore back{};
     EXPECT_EQ(loadStoredFolder(&back, dir.path(), StoreFormat::kBinary, nullptr, messages), 3);
     clearStore(&back);
   }
+}
+
+TEST_F(StoreWriterTest, ARenameThatFailsAfterTheRecordIsFinishedByTheNextReader) {
+  TempFolder dir, reference;
+  ASSERT_EQ(writeStoreFiles(&store, dir.path(), StoreFormat::kBinary, store.firstDate, messages), 0);
+  const StoreTime later = makeStoreTime(2008, 3, 1);
+  ASSERT_EQ(writeStoreFiles(&store, reference.path(), StoreFormat::kBinary, later, messages), 0);
+  g_failStep = "rename";
+  setWriteFaultHook(failAt);
+  EXPECT_EQ(writeStoreFiles(&store, dir.path(), StoreFormat::kBinary, later, messages), -1);
+  setWriteFaultHook(nullptr);
+  EXPECT_TRUE(fileExists(dir.file(kCommitFile)));
+  // The record decides: the next reader switches every file, not a mix.
+  LenFile len;
+  ASSERT_EQ(readLenFile(dir.path(), &len, messages), 1);
+  EXPECT_EQ(dayNumber(len.first), dayNumber(later));
+  for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(readFileBytes(dir.file(kStoreFiles[k])), readFileBytes(reference.file(kStoreFiles[k]))) << kStoreFiles[k];
+  EXPECT_FALSE(fileExists(dir.file(kCommitFile)));
 }
 
 TEST_F(StoreWriterTest, UnwritableFolderIsReported) {
