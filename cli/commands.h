@@ -29,6 +29,7 @@ int cmdLoad(Context&);
 int cmdExport(Context&);
 int cmdSeries(Context&);
 int cmdPerf(Context&);
+int cmdChart(Context&);
 
 // Helpers shared by the commands.
 bool hasFlag(const Context& ctx, const char* flag);

@@ -19,6 +19,7 @@ static const Command kCommands[] = {
     {"export", "export DIR [--code CODE] [--text]", cmdExport},
     {"series", "series CODE [--text]", cmdSeries},
     {"perf", "perf [--text]", cmdPerf},
+    {"chart", "chart CODE --out FILE [--width W] [--height H] [--date D]", cmdChart},
 };
 
 bool hasFlag(const Context& ctx, const char* flag) {
