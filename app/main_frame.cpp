@@ -388,6 +388,7 @@ void MainFrame::load() {
       requestPower(PowerRequest::kPowerOff);
       if (automatic) finishUnattended(0);
       closing_ = true;
+      writeChartOptions(joinPath(session_.defaultFolder, kChartOptionsFile), chartOptions());
       writeSessionSettings(&session_);
       clearSession(&session_, *messages_, false);
       shutdownPlugins(&session_.plugins);
