@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
 
 namespace candora {
 
@@ -99,13 +100,13 @@ void QtCanvas::polygon(const NamiPoint* p, int32_t n) {
 void QtCanvas::rectangle(int32_t l, int32_t t, int32_t r, int32_t b) {
   if (r < l) std::swap(l, r);
   if (b < t) std::swap(t, b);
-  painter_->drawRect(l, t, r - l - 1, b - t - 1);
+  painter_->drawRect(l, t, std::max(0, r - l - 1), std::max(0, b - t - 1));
 }
 
 void QtCanvas::ellipse(int32_t l, int32_t t, int32_t r, int32_t b) {
   if (r < l) std::swap(l, r);
   if (b < t) std::swap(t, b);
-  painter_->drawEllipse(l, t, r - l - 1, b - t - 1);
+  painter_->drawEllipse(l, t, std::max(0, r - l - 1), std::max(0, b - t - 1));
 }
 
 void QtCanvas::text(int32_t x, int32_t y, const char16_t* s, int32_t n) {
