@@ -90,7 +90,7 @@ TEST_F(ChartRenderTest, FilesByTheirEnding) {
   ASSERT_TRUE(writeChartFile(source, market.store.lastDate, 640, 480, dir.file("c.svg")));
   const std::string svg = testing::readFileBytes(dir.file("c.svg"));
   EXPECT_NE(svg.find("<svg"), std::string::npos);
-  EXPECT_NE(svg.find("width=\"640"), std::string::npos);
+  EXPECT_NE(svg.find("viewBox=\"0 0 640 480\""), std::string::npos);
   EXPECT_GT(svg.size(), 20000u);  // every candle, line and label
 
   ASSERT_TRUE(writeChartFile(source, market.store.lastDate, 640, 480, dir.file("c.PNG")));

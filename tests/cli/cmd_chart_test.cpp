@@ -78,7 +78,7 @@ TEST_F(ChartCommand, WritesAPngAndAnSvg) {
   ASSERT_EQ(svg.status, 0) << svg.err;
   const std::string text = readFileBytes(dir.file("c.svg"));
   EXPECT_NE(text.find("<svg"), std::string::npos);
-  EXPECT_NE(text.find("width=\"800"), std::string::npos);  // the default size
+  EXPECT_NE(text.find("viewBox=\"0 0 800 600\""), std::string::npos);  // the default size, in pixels
   EXPECT_GT(text.size(), 20000u);
 }
 
