@@ -14,7 +14,9 @@ double ceilSlack(double x) { return std::ceil(x - kSlack); }
 double floorSlack(double x) { return std::floor(x + kSlack); }
 
 ScaleRange degenerate(double a, double b) {
-  if (a > b) return {0, 1, 1};  // nothing found at all
+  // Nothing found at all, or only zeros (a volume pane without trades):
+  // 0 to 1, with no negative label in a pane of counts.
+  if (a > b || (a == 0 && b == 0)) return {0, 1, 1};
   return {std::floor(a) - 1, std::ceil(b) + 1, 1};
 }
 

@@ -23,8 +23,8 @@ struct ScaleRange {
 // The readable scale of [a, b] with at most c labels. The integer form
 // truncates its results to whole numbers (a step below 1 becomes 1); the
 // floating-point form keeps them. A range without span (a == b, or a above b
-// when nothing was found) has no rule of its own: it gets a small scale
-// around a (or 0 to 1 when empty) instead of a division by zero.
+// when nothing was found) has no rule of its own: it gets one below to one
+// above a (0 to 1 when empty or all zero) instead of a division by zero.
 ScaleRange readableScale(double a, double b, int c);
 ScaleRange readableScaleF(double a, double b, int c);
 

@@ -216,6 +216,8 @@ TEST_F(ChartPaintTest, RangesWithoutSpanStaySafe) {
   }
   EXPECT_LE(layout.panes[0].low, 700);
   EXPECT_GE(layout.panes[0].high, 700);
+  EXPECT_EQ(layout.panes[1].low, 0);  // no trades: 0 to 1, no negative volume
+  EXPECT_EQ(layout.panes[1].high, 1);
   // The day-change pane without any change: -1 to 1.
   EXPECT_EQ(layout.panes[3].low, -1);
   EXPECT_EQ(layout.panes[3].high, 1);

@@ -53,6 +53,9 @@ TEST(ReadableScale, RangesWithoutSpanGetASafeScale) {
   EXPECT_LT(equal.low, 500);
   EXPECT_GT(equal.high, 500);
   EXPECT_GE(equal.step, 1);
+  const ScaleRange zeros = readableScale(0, 0, 10);  // a volume pane without trades
+  EXPECT_EQ(zeros.low, 0);
+  EXPECT_EQ(zeros.high, 1);
   // Nothing found: the lowest stayed above the highest.
   const ScaleRange empty = readableScale(100000000, 0, 10);
   EXPECT_LT(empty.low, empty.high);
