@@ -100,6 +100,9 @@ bool ChartWindow::command(int id) {
     case kCmdRelayout:
       area_->relayout();
       return true;
+    case kCmdRepaint:
+      area_->update();
+      return true;
     case kCmdDeleteDrawing:
       // The chart area deletes the selected drawing object once drawings exist.
       return true;
