@@ -20,4 +20,5 @@ done
 
 bash "$here/scripts/build.sh" asan
 (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+   LSAN_OPTIONS=suppressions=$here/tests/lsan.supp \
    ctest --output-on-failure -j 2)
