@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/main_frame.h"
+#include "chart/chart_options.h"
 #include "platform/data_folder.h"
 #include "session/command_line.h"
 
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "data folder cannot be created\n");
     return 1;
   }
+  // The chart settings are read before the frame exists.
+  candora::readChartOptions(candora::joinPath(setup.dataFolder, candora::kChartOptionsFile), &candora::chartOptions());
   auto* frame = new candora::app::MainFrame(setup);
   frame->setAttribute(Qt::WA_DeleteOnClose);
   frame->show();

@@ -15,6 +15,7 @@
 #include "app/all_list_window.h"
 #include "app/busy_dialog.h"
 #include "app/calendar_dialog.h"
+#include "app/chart_commands.h"
 #include "app/chart_window.h"
 #include "app/command_ids.h"
 #include "app/favorites_dialog.h"
@@ -29,6 +30,7 @@
 #include "app/split_list_dialog.h"
 #include "app/text_input_dialog.h"
 #include "app/version_dialog.h"
+#include "chart/chart_options.h"
 #include "platform/data_folder.h"
 #include "platform/power.h"
 #include "session/command_line.h"
@@ -78,6 +80,7 @@ MainFrame::MainFrame(const FrameSetup& setup) : setup_(setup) {
   openChildrenSideBySide();
   setLoadedState(false);
   setChecked(kCmdFormatBinary, true);
+  syncChartOptionChecks(this);
   rebuildFavorites();
   // 10. Any switch loads at once.
   if (setup.switches) QTimer::singleShot(0, this, &MainFrame::runUnattended);
@@ -178,6 +181,7 @@ void MainFrame::buildCommandTable() {
   };
   for (int id = kCmdFirstFavorite; id <= kCmdLastFavorite; ++id)
     commands_[id] = [this, id] { openFavorite(id); };
+  for (int id : kChartOptionCommands) commands_[id] = [this, id] { chartOptionCommand(this, messages_, id); };
 }
 
 void MainFrame::command(int id) {
@@ -398,6 +402,7 @@ void MainFrame::load() {
       requestPower(PowerRequest::kPowerOff);
       if (automatic) finishUnattended(0);
       closing_ = true;
+      writeChartOptions(joinPath(session_.defaultFolder, kChartOptionsFile), chartOptions());
       writeSessionSettings(&session_);
       clearSession(&session_, *messages_, false);
       shutdownPlugins(&session_.plugins);
@@ -584,6 +589,7 @@ void MainFrame::closeEvent(QCloseEvent* event) {
   if (!closing_) {
     closing_ = true;
     ListWindow::writeLayouts(session_.defaultFolder);
+    writeChartOptions(joinPath(session_.defaultFolder, kChartOptionsFile), chartOptions());
     SessionUi ui{messages_, busy_};
     closeSession(&session_, ui);
   }

@@ -33,6 +33,7 @@ int cmdPerf(Context&);
 int cmdScreen(Context&);
 int cmdSimulate(Context&);
 int cmdList(Context&);
+int cmdChart(Context&);
 
 // Helpers shared by the commands.
 bool hasFlag(const Context& ctx, const char* flag);

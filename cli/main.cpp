@@ -27,6 +27,7 @@ static const Command kCommands[] = {
     {"list",
      "list all [--date D] | list extract SET [--date D] | list series CODE | list statements | list statement CODE",
      cmdList},
+    {"chart", "chart CODE --out FILE [--width W] [--height H] [--date D]", cmdChart},
 };
 
 bool hasFlag(const Context& ctx, const char* flag) {

@@ -1,0 +1,54 @@
+// "chat_child": the chart area of a chart window. It paints every pane of
+// the shown stock, keeps the layout and the horizontal scroll bar, and
+// carries the four readout panes as its children.
+#pragma once
+
+#include <QWidget>
+
+#include "chart/chart_view.h"
+
+class QScrollBar;
+
+namespace candora {
+struct Session;
+}
+
+namespace candora::app {
+
+class ChartArea final : public QWidget {
+  Q_OBJECT
+ public:
+  ChartArea(ChartView* view, Session* session, QWidget* parent = nullptr);
+
+  // The size message: layout for the current width and the scroll bar.
+  void relayout();
+  // Moves the scroll bar by delta positions (it clamps), scrolling the chart.
+  void scrollBy(int delta);
+  // The visible slots: a page of the scroll bar.
+  int page() const { return view_->layout.visibleSlots; }
+  // The painting area's height, above the scroll bar.
+  int clientHeight() const;
+  QScrollBar* scrollBar() const { return bar_; }
+  ChartSource source() const;
+
+ Q_SIGNALS:
+  // After a painting with a stock: the frame's title and the status text.
+  void painted(const QString& title, const QString& status);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  bool hasStock() const;
+  void layoutNow();
+  void syncScrollBar();
+  void scrolled(int position);
+
+  ChartView* view_;
+  Session* session_;
+  QScrollBar* bar_;
+  bool syncing_ = false;
+};
+
+}  // namespace candora::app
