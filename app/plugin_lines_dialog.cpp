@@ -48,6 +48,7 @@ PluginLinesDialog::PluginLinesDialog(PluginHost* host, Messages* messages, QWidg
   for (int c = 0; c < kColumnCount; ++c) list_->setColumnWidth(c, kColumns[c].width);
   list_->verticalHeader()->hide();
   list_->setShowGrid(true);
+  list_->setWordWrap(false);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);

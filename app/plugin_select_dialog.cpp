@@ -37,6 +37,7 @@ PluginSelectDialog::PluginSelectDialog(PluginHost* host, QWidget* parent)
   list_->setColumnWidth(kOption, 240);
   list_->verticalHeader()->hide();
   list_->setShowGrid(true);
+  list_->setWordWrap(false);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
