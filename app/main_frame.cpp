@@ -22,6 +22,7 @@
 #include "app/info_dialog.h"
 #include "app/menus.h"
 #include "app/performance_dialog.h"
+#include "app/plugin_select_dialog.h"
 #include "app/qt_messages.h"
 #include "app/read_options_dialog.h"
 #include "app/series_window.h"
@@ -168,6 +169,7 @@ void MainFrame::buildCommandTable() {
       {kCmdProfilePage, [this] { openWebPage(kCmdProfilePage); }},
       {kCmdChartPage, [this] { openWebPage(kCmdChartPage); }},
       {kCmdSplitList, [this] { splitList(); }},
+      {kCmdPluginSelect, [this] { showPluginSelection(&session_.plugins, this); }},
       {kCmdAddFavorite, [this] { addFavorite(); }},
       {kCmdFavoritesDialog, [this] { organizeFavorites(); }},
       {kCmdCascade, [this] { mdi_->cascadeSubWindows(); }},
