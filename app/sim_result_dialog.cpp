@@ -23,7 +23,7 @@ QTreeWidget* table(const std::vector<std::u16string>& titles, QWidget* parent) {
   QStringList labels;
   for (const std::u16string& s : titles) labels << toQString(s);
   t->setHeaderLabels(labels);
-  for (int c = 0; c < labels.size(); ++c) t->setColumnWidth(c, c == 1 ? 96 : 60);
+  for (int c = 0; c < labels.size(); ++c) t->setColumnWidth(c, c == 1 ? 96 : c == 2 ? 72 : 60);
   return t;
 }
 

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <cstdlib>
 
 #include "analysis/candles.h"
 #include "analysis/cond_editors.h"
@@ -149,6 +150,44 @@ TEST_F(ScreeningDialogsTest, ConditionTableShowsTheSetsAndRedrawsAfterAnEdit) {
   EXPECT_EQ(t->topLevelItem(kRowUpper)->text(kSlotVolume), "250.46");
   EXPECT_EQ(sets.range(6, kSlotVolume)->upper, 250.46);
   EXPECT_EQ(sets.range(0, kSlotVolume)->enabled, 0);
+}
+
+// A real plug-in's column: its editor shows the host's "RANGE_DLG", the
+// plug-in parses what comes back and the column is redrawn from it.
+TEST_F(ScreeningDialogsTest, PluginColumnsEditThroughTheHostsRangeDialog) {
+  candora::testing::writeFileBytes(data.file("extdll.csv"), "sigmaenv.so\r\n");
+  const char* bin = std::getenv("CANDORA_BIN_DIR");
+  ASSERT_TRUE(bin);
+  PluginHost host;
+  ASSERT_EQ(discoverPlugins(&host, bin, data.path(), &messages), 1);
+  ConditionSets sets;
+  sets.current = 4;
+  {
+    ConditionDialog d(&sets, &host, nullptr, &messages);
+    QTreeWidget* t = d.table();
+    ASSERT_EQ(t->columnCount(), kSlots + host.activeLines);
+    const auto names = pluginLineNames(&host);
+    EXPECT_EQ(t->headerItem()->text(kSlots), toQString(names[0]));
+    EXPECT_EQ(t->topLevelItem(kRowEnabled)->text(kSlots), "無効");
+    QString shownName;
+    candora::testing::answerNextModal([&](QWidget* w) {
+      auto* r = qobject_cast<RangeEditorDialog*>(w);
+      ASSERT_TRUE(r);
+      shownName = r->objectName();
+      r->enabledBox()->setChecked(true);
+      r->lowerBox()->setChecked(true);
+      r->lowerEdit()->setText("-1.5");
+      r->accept();
+    });
+    d.editColumn(kSlots);
+    EXPECT_EQ(shownName, "RANGE_DLG");
+    EXPECT_EQ(t->topLevelItem(kRowEnabled)->text(kSlots), "有効");
+    EXPECT_EQ(t->topLevelItem(kRowLowerOn)->text(kSlots), "有効");
+    EXPECT_EQ(t->topLevelItem(kRowLower)->text(kSlots), "-1.50");
+    EXPECT_EQ(host.active[0]->object->condition_enabled(4, 0), 1);
+    EXPECT_EQ(host.active[0]->object->condition_enabled(3, 0), 0);
+  }
+  unloadPlugins(&host);
 }
 
 TEST_F(ScreeningDialogsTest, RangeEditorRefusesWhatTheCoreRefusesAndKeepsTheCondition) {
