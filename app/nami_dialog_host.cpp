@@ -1,6 +1,8 @@
 #include "app/nami_dialog_host.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
 
 #include "app/list_editor_dialog.h"
 #include "app/qt_messages.h"
@@ -31,20 +33,45 @@ int32_t putPath(const QString& chosen, char16_t* path, int32_t length) {
   return 1;
 }
 
-}  // namespace
+RangeFields rangeOf(const NamiRangeFields& f) {
+  return RangeFields{f.enabled != 0, f.useLower != 0, f.useUpper != 0, upTo(f.lower, kRangeEditChars),
+                     upTo(f.upper, kRangeEditChars)};
+}
 
-int32_t QtDialogHost::rangeDialog(const char16_t* dialogName, const char16_t* title, NamiRangeFields* fields) {
-  if (!fields) return kDialogCancel;
-  RangeFields f{fields->enabled != 0, fields->useLower != 0, fields->useUpper != 0,
-                upTo(fields->lower, kRangeEditChars), upTo(fields->upper, kRangeEditChars)};
-  RangeEditorDialog d(toQString(upTo(dialogName, 64)), toQString(upTo(title, 64)), f, parent_);
-  if (d.exec() != QDialog::Accepted) return kDialogCancel;
-  const RangeFields back = d.fields();
+void putRange(const RangeFields& back, NamiRangeFields* fields) {
   fields->enabled = back.enabled ? 1 : 0;
   fields->useLower = back.lowerOn ? 1 : 0;
   fields->useUpper = back.upperOn ? 1 : 0;
   putEdit(fields->lower, back.lower);
   putEdit(fields->upper, back.upper);
+}
+
+}  // namespace
+
+int32_t QtDialogHost::rangeDialog(const char16_t* dialogName, const char16_t* title, NamiRangeFields* fields) {
+  if (!fields) return kDialogCancel;
+  RangeEditorDialog d(toQString(upTo(dialogName, 64)), toQString(upTo(title, 64)), rangeOf(*fields), parent_);
+  if (d.exec() != QDialog::Accepted) return kDialogCancel;
+  putRange(d.fields(), fields);
+  return kDialogOk;
+}
+
+int32_t QtDialogHost::goldenCrossDialog(const char16_t* dialogName, const char16_t* title,
+                                        NamiGoldenFields* fields) {
+  if (!fields) return kDialogCancel;
+  RangeEditorDialog d(toQString(upTo(dialogName, 64)), toQString(upTo(title, 64)), rangeOf(fields->range),
+                      parent_);
+  d.setBoundsLabel(QStringLiteral("条件が成立してからの日数"));
+  QCheckBox* kinds[kSignalKinds];
+  for (int k = 0; k < kSignalKinds; ++k) {
+    kinds[k] = new QCheckBox(QStringLiteral("%1(&%1)").arg(k + 1), &d);
+    kinds[k]->setObjectName(QStringLiteral("kind%1").arg(k + 1));
+    kinds[k]->setChecked(fields->kinds[k] != 0);
+    d.extraRow()->addWidget(kinds[k]);
+  }
+  if (d.exec() != QDialog::Accepted) return kDialogCancel;
+  putRange(d.fields(), &fields->range);
+  for (int k = 0; k < kSignalKinds; ++k) fields->kinds[k] = kinds[k]->isChecked() ? 1 : 0;
   return kDialogOk;
 }
 

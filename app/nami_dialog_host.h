@@ -15,6 +15,7 @@ class QtDialogHost final : public NamiDialogHost {
   virtual ~QtDialogHost() = default;
   int32_t rangeDialog(const char16_t* dialogName, const char16_t* title, NamiRangeFields* fields) override;
   int32_t chooseFile(const char16_t* title, char16_t* path, int32_t length) override;
+  int32_t goldenCrossDialog(const char16_t* dialogName, const char16_t* title, NamiGoldenFields* fields) override;
   int32_t listDialog(const char16_t* dialogName, const char16_t* title, NamiListFields* fields) override;
   int32_t chooseOpenFile(const char16_t* filter, char16_t* path, int32_t length) override;
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,14 +34,24 @@ RangeEditorDialog::RangeEditorDialog(const QString& name, const QString& title, 
   buttons->addButton(QStringLiteral("キャンセル(&C)"), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &RangeEditorDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  boundsLabel_ = new QLabel(this);
+  boundsLabel_->hide();
+  extra_ = new QHBoxLayout;
   auto* grid = new QGridLayout(this);
   grid->addWidget(enabled_, 0, 0, 1, 5);
-  grid->addWidget(lowerOn_, 1, 0);
-  grid->addWidget(lower_, 1, 1);
-  grid->addWidget(new QLabel(QStringLiteral("～"), this), 1, 2);
-  grid->addWidget(upperOn_, 1, 3);
-  grid->addWidget(upper_, 1, 4);
-  grid->addWidget(buttons, 2, 0, 1, 5);
+  grid->addWidget(boundsLabel_, 1, 0, 1, 5);
+  grid->addWidget(lowerOn_, 2, 0);
+  grid->addWidget(lower_, 2, 1);
+  grid->addWidget(new QLabel(QStringLiteral("～"), this), 2, 2);
+  grid->addWidget(upperOn_, 2, 3);
+  grid->addWidget(upper_, 2, 4);
+  grid->addLayout(extra_, 3, 0, 1, 5);
+  grid->addWidget(buttons, 4, 0, 1, 5);
+}
+
+void RangeEditorDialog::setBoundsLabel(const QString& text) {
+  boundsLabel_->setText(text);
+  boundsLabel_->setVisible(!text.isEmpty());
 }
 
 RangeFields RangeEditorDialog::fields() const {

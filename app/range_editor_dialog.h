@@ -11,6 +11,8 @@
 #include "platform/ui.h"
 
 class QCheckBox;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 
 namespace candora::app {
@@ -24,6 +26,10 @@ class RangeEditorDialog final : public QDialog {
   // Called on OK; false keeps the dialog open (the check has said why).
   void setCheck(std::function<bool(const RangeFields&)> check) { check_ = std::move(check); }
   void accept() override;
+  // A label above the bounds (hidden while empty), and a row below them for
+  // a dialog's own controls: the golden-cross dialog uses both.
+  void setBoundsLabel(const QString& text);
+  QHBoxLayout* extraRow() const { return extra_; }
 
   QCheckBox* enabledBox() const { return enabled_; }
   QCheckBox* lowerBox() const { return lowerOn_; }
@@ -37,6 +43,8 @@ class RangeEditorDialog final : public QDialog {
   QCheckBox* upperOn_;
   QLineEdit* lower_;
   QLineEdit* upper_;
+  QLabel* boundsLabel_;
+  QHBoxLayout* extra_;
   std::function<bool(const RangeFields&)> check_;
 };
 

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <cstdlib>
@@ -152,42 +153,53 @@ TEST_F(ScreeningDialogsTest, ConditionTableShowsTheSetsAndRedrawsAfterAnEdit) {
   EXPECT_EQ(sets.range(0, kSlotVolume)->enabled, 0);
 }
 
-// A real plug-in's column: its editor shows the host's "RANGE_DLG", the
-// plug-in parses what comes back and the column is redrawn from it.
-TEST_F(ScreeningDialogsTest, PluginColumnsEditThroughTheHostsRangeDialog) {
-  candora::testing::writeFileBytes(data.file("extdll.csv"), "sigmaenv.so\r\n");
-  const char* bin = std::getenv("CANDORA_BIN_DIR");
-  ASSERT_TRUE(bin);
-  PluginHost host;
-  ASSERT_EQ(discoverPlugins(&host, bin, data.path(), &messages), 1);
-  ConditionSets sets;
-  sets.current = 4;
-  {
-    ConditionDialog d(&sets, &host, nullptr, &messages);
-    QTreeWidget* t = d.table();
-    ASSERT_EQ(t->columnCount(), kSlots + host.activeLines);
-    const auto names = pluginLineNames(&host);
-    EXPECT_EQ(t->headerItem()->text(kSlots), toQString(names[0]));
-    EXPECT_EQ(t->topLevelItem(kRowEnabled)->text(kSlots), "無効");
-    QString shownName;
-    candora::testing::answerNextModal([&](QWidget* w) {
-      auto* r = qobject_cast<RangeEditorDialog*>(w);
-      ASSERT_TRUE(r);
-      shownName = r->objectName();
-      r->enabledBox()->setChecked(true);
-      r->lowerBox()->setChecked(true);
-      r->lowerEdit()->setText("-1.5");
-      r->accept();
-    });
-    d.editColumn(kSlots);
-    EXPECT_EQ(shownName, "RANGE_DLG");
-    EXPECT_EQ(t->topLevelItem(kRowEnabled)->text(kSlots), "有効");
-    EXPECT_EQ(t->topLevelItem(kRowLowerOn)->text(kSlots), "有効");
-    EXPECT_EQ(t->topLevelItem(kRowLower)->text(kSlots), "-1.50");
-    EXPECT_EQ(host.active[0]->object->condition_enabled(4, 0), 1);
-    EXPECT_EQ(host.active[0]->object->condition_enabled(3, 0), 0);
+// A real plug-in's column: its editor shows the host's dialog on the range
+// controls (the golden-cross one with its four signal kinds), the plug-in
+// parses what comes back and the column is redrawn from it.
+TEST_F(ScreeningDialogsTest, PluginColumnsEditThroughTheHostsDialogs) {
+  struct Case {
+    const char* file;
+    const char* dialog;
+    const char* formula;  // the formula row afterwards
+  };
+  for (const Case& c : {Case{"sigmaenv.so", "RANGE_DLG", ""}, Case{"golden.so", "GC_RANGE_DLG", "1xxx"}}) {
+    SCOPED_TRACE(c.file);
+    candora::testing::writeFileBytes(data.file("extdll.csv"), std::string(c.file) + "\r\n");
+    const char* bin = std::getenv("CANDORA_BIN_DIR");
+    ASSERT_TRUE(bin);
+    PluginHost host;
+    ASSERT_EQ(discoverPlugins(&host, bin, data.path(), &messages), 1);
+    ConditionSets sets;
+    sets.current = 4;
+    {
+      ConditionDialog d(&sets, &host, nullptr, &messages);
+      QTreeWidget* t = d.table();
+      ASSERT_EQ(t->columnCount(), kSlots + host.activeLines);
+      EXPECT_EQ(t->headerItem()->text(kSlots), toQString(pluginLineNames(&host)[0]));
+      EXPECT_EQ(t->topLevelItem(kRowEnabled)->text(kSlots), "無効");
+      QString shownName;
+      candora::testing::answerNextModal([&](QWidget* w) {
+        auto* r = qobject_cast<RangeEditorDialog*>(w);
+        ASSERT_TRUE(r);
+        shownName = r->objectName();
+        r->enabledBox()->setChecked(true);
+        r->lowerBox()->setChecked(true);
+        r->lowerEdit()->setText("-1.5");
+        for (int k = 1; k <= 4; ++k)
+          if (auto* kind = r->findChild<QCheckBox*>(QStringLiteral("kind%1").arg(k))) kind->setChecked(k == 1);
+        r->accept();
+      });
+      d.editColumn(kSlots);
+      EXPECT_EQ(shownName, c.dialog);
+      EXPECT_EQ(t->topLevelItem(kRowEnabled)->text(kSlots), "有効");
+      EXPECT_EQ(t->topLevelItem(kRowFormula)->text(kSlots), c.formula);
+      EXPECT_EQ(t->topLevelItem(kRowLowerOn)->text(kSlots), "有効");
+      EXPECT_EQ(t->topLevelItem(kRowLower)->text(kSlots), "-1.50");
+      EXPECT_EQ(host.active[0]->object->condition_enabled(4, 0), 1);
+      EXPECT_EQ(host.active[0]->object->condition_enabled(3, 0), 0);
+    }
+    unloadPlugins(&host);
   }
-  unloadPlugins(&host);
 }
 
 TEST_F(ScreeningDialogsTest, RangeEditorRefusesWhatTheCoreRefusesAndKeepsTheCondition) {
@@ -450,6 +462,12 @@ TEST_F(ScreeningDialogsTest, MarketRunThroughTheBusyDialogMatchesTheCore) {
   // 325 with the dialog open shows the same dialog; no second run.
   f->command(kCmdSimulateAllShow);
   EXPECT_EQ(sc->resultDialog(), d);
+  // A new run closes the dialog over the old results before it frees them.
+  QPointer<SimResultDialog> old = d;
+  f->command(kCmdSimulateAll);
+  EXPECT_FALSE(old);
+  ASSERT_TRUE(sc->resultDialog());
+  EXPECT_EQ(sc->resultDialog()->stockTable()->topLevelItemCount(), static_cast<int>(core.stocks.size()));
 }
 
 TEST_F(ScreeningDialogsTest, CancellingTheMarketRunLeavesNoResults) {
