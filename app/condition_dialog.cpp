@@ -44,10 +44,10 @@ ConditionDialog::ConditionDialog(ConditionSets* sets, PluginHost* plugins, const
   connect(extract, &QPushButton::clicked, this, [this] { done(kExtract); });
   auto* close = new QPushButton(QStringLiteral("OK(&O)"), this);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
-  sets_list_ = new QComboBox(this);
-  for (const char16_t* name : kSetNames) sets_list_->addItem(QString::fromUtf16(name));
-  sets_list_->setCurrentIndex(sets_->current);
-  connect(sets_list_, &QComboBox::currentIndexChanged, this, &ConditionDialog::chooseSet);
+  setList_ = new QComboBox(this);
+  for (const char16_t* name : kSetNames) setList_->addItem(QString::fromUtf16(name));
+  setList_->setCurrentIndex(sets_->current);
+  connect(setList_, &QComboBox::currentIndexChanged, this, &ConditionDialog::chooseSet);
 
   table_ = new QTreeWidget(this);
   table_->setRootIsDecorated(false);
@@ -64,7 +64,7 @@ ConditionDialog::ConditionDialog(ConditionSets* sets, PluginHost* plugins, const
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(extract, 0, 0);
-  grid->addWidget(sets_list_, 0, 1);
+  grid->addWidget(setList_, 0, 1);
   grid->setColumnStretch(2, 1);
   grid->addWidget(close, 0, 3);
   grid->addWidget(table_, 1, 0, 1, 4);
@@ -75,7 +75,7 @@ ConditionDialog::ConditionDialog(ConditionSets* sets, PluginHost* plugins, const
 void ConditionDialog::chooseSet(int set) {
   if (set < 0 || set >= kSets) return;
   sets_->current = set;
-  if (sets_list_->currentIndex() != set) sets_list_->setCurrentIndex(set);
+  if (setList_->currentIndex() != set) setList_->setCurrentIndex(set);
   refill();
 }
 

@@ -28,14 +28,14 @@ class ConditionDialog final : public QDialog {
   void editColumn(int column);
   void refill();
   QTreeWidget* table() const { return table_; }
-  QComboBox* setList() const { return sets_list_; }
+  QComboBox* setList() const { return setList_; }
 
  private:
   ConditionSets* sets_;
   PluginHost* plugins_;
   const StockRecord* stock_;
   Messages* messages_;
-  QComboBox* sets_list_;
+  QComboBox* setList_;
   QTreeWidget* table_;
 };
 

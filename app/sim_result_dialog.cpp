@@ -39,14 +39,14 @@ SimResultDialog::SimResultDialog(const SimSummary* summary, const PriceStore* st
   setObjectName(QStringLiteral("ALL_SIM_DLG"));
   setWindowTitle(toQString(kSimResultTitle));
   setModal(false);
-  summary_table_ = table(simSummaryColumns(), this);
+  summaryTable_ = table(simSummaryColumns(), this);
   stocks_ = table(simResultColumns(), this);
   detail_ = table({u"条件", u"回数", u"平均", u"日数"}, this);
   stocks_->header()->setSectionsClickable(true);
   stocks_->header()->setSortIndicatorShown(true);
   stocks_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   stocks_->setContextMenuPolicy(Qt::CustomContextMenu);
-  for (int set = 0; set < kSets; ++set) setRow(new QTreeWidgetItem(summary_table_), simSummaryRow(*summary_, set));
+  for (int set = 0; set < kSets; ++set) setRow(new QTreeWidgetItem(summaryTable_), simSummaryRow(*summary_, set));
   for (const auto& r : summary_->stocks) rows_.push_back(r.get());
   fillStocks();
 
@@ -65,7 +65,7 @@ SimResultDialog::SimResultDialog(const SimSummary* summary, const PriceStore* st
   auto* summaryLabel = new QLabel(QStringLiteral("全銘柄シミュレーション結果(&A)"), this);
   auto* stocksLabel = new QLabel(QStringLiteral("シミュレーションされた銘柄(&L)"), this);
   auto* detailLabel = new QLabel(QStringLiteral("(&S)"), this);
-  summaryLabel->setBuddy(summary_table_);
+  summaryLabel->setBuddy(summaryTable_);
   stocksLabel->setBuddy(stocks_);
   detailLabel->setBuddy(detail_);
   name_ = new QLabel(this);
@@ -74,7 +74,7 @@ SimResultDialog::SimResultDialog(const SimSummary* summary, const PriceStore* st
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   auto* grid = new QGridLayout(this);
   grid->addWidget(summaryLabel, 0, 0, 1, 2);
-  grid->addWidget(summary_table_, 1, 0, 1, 3);
+  grid->addWidget(summaryTable_, 1, 0, 1, 3);
   grid->addWidget(stocksLabel, 2, 0, 1, 2);
   grid->addWidget(stocks_, 3, 0, 1, 3);
   grid->addWidget(detailLabel, 4, 0);

@@ -29,7 +29,7 @@ class SimResultDialog final : public QDialog {
   void chooseRow(int row, const QPoint* popupAt);
   void sortBy(int column);
 
-  QTreeWidget* summaryTable() const { return summary_table_; }
+  QTreeWidget* summaryTable() const { return summaryTable_; }
   QTreeWidget* stockTable() const { return stocks_; }
   QTreeWidget* detailTable() const { return detail_; }
   QLabel* detailName() const { return name_; }
@@ -48,7 +48,7 @@ class SimResultDialog final : public QDialog {
   Messages* messages_;
   std::vector<const SimStockResult*> rows_;
   SimSortState sort_;
-  QTreeWidget* summary_table_;
+  QTreeWidget* summaryTable_;
   QTreeWidget* stocks_;
   QTreeWidget* detail_;
   QLabel* name_;
