@@ -59,7 +59,7 @@ ConditionDialog::ConditionDialog(ConditionSets* sets, PluginHost* plugins, const
   table_->header()->setStretchLastSection(false);
   table_->setColumnWidth(0, 72);
   table_->setColumnWidth(1, 40);
-  for (int c = kFirstSlot; c < titles.size(); ++c) table_->setColumnWidth(c, isListSlot(c) ? 120 : 68);
+  for (int c = kFirstSlot; c < titles.size(); ++c) table_->setColumnWidth(c, isListSlot(c) ? 120 : c >= kSlots ? 96 : 68);
   connect(table_->header(), &QHeaderView::sectionClicked, this, &ConditionDialog::editColumn);
 
   auto* grid = new QGridLayout(this);
