@@ -1,30 +1,30 @@
 #include "app/all_list_window.h"
 
-#include <QHeaderView>
 #include <QTableView>
-#include <QVBoxLayout>
 
-#include "app/stock_table_model.h"
+#include "lists/list_rows.h"
+#include "session/session.h"
 
 namespace candora::app {
 
 AllListWindow::AllListWindow(Session* session, QWidget* parent)
-    : ChildWindow("mychild1", QStringLiteral("全銘柄一覧"), session, parent) {
-  model_ = new StockTableModel(session, this);
-  view_ = new QTableView(this);
-  view_->setModel(model_);
-  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view_->setSelectionMode(QAbstractItemView::SingleSelection);
-  view_->verticalHeader()->hide();
-  view_->verticalHeader()->setDefaultSectionSize(20);
-  view_->horizontalHeader()->setStretchLastSection(true);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(view_);
-  connect(view_, &QTableView::activated, this, [this](const QModelIndex& i) { Q_EMIT stockChosen(i.row()); });
-  connect(view_, &QTableView::clicked, this, [this](const QModelIndex& i) { Q_EMIT stockChosen(i.row()); });
+    : ListWindow("mychild1", toQString16(kAllListTitle), kListAll, session, parent) {
+  sessionChanged();
 }
 
-void AllListWindow::sessionChanged() { model_->reload(); }
+void AllListWindow::sessionChanged() {
+  const Session& s = *session_;
+  Shown now{s.loaded, s.store.stocks, s.store.stockCount, s.displayDate, s.statements.date};
+  if (now == shown_) return;
+  shown_ = now;
+  if (!s.loaded) {
+    clearRows();
+    setWindowTitle(toQString16(kAllListTitle));
+    return;
+  }
+  refill([&] { fillStockList(&table_, ListSource{&s.store, &s.statements, &s.plugins}, s.displayDate, nullptr); });
+  setWindowTitle(toQString16(allListTitle(s.displayDate)));
+  if (table_.rowCount() > 0) view_->setCurrentIndex(model_->index(0, 0));
+}
 
 }  // namespace candora::app

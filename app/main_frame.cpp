@@ -25,6 +25,7 @@
 #include "app/read_options_dialog.h"
 #include "app/series_window.h"
 #include "app/sim_commands.h"
+#include "app/statements_window.h"
 #include "app/shutdown_dialog.h"
 #include "app/split_list_dialog.h"
 #include "app/text_input_dialog.h"
@@ -77,7 +78,8 @@ MainFrame::MainFrame(const FrameSetup& setup) : setup_(setup) {
   buildCommandTable();
   connect(mdi_, &QMdiArea::subWindowActivated, this, &MainFrame::showMenuFor);
   resize(1200, 760);
-  // 4. Three children side by side; 8. nothing loaded yet.
+  // 3. The list column widths; 4. three children side by side; 8. nothing loaded yet.
+  ListWindow::readLayouts(session_.defaultFolder);
   openChildrenSideBySide();
   setLoadedState(false);
   setChecked(kCmdFormatBinary, true);
@@ -158,6 +160,12 @@ void MainFrame::buildCommandTable() {
       {kCmdNewChart, [this] { addChild(new ChartWindow(&session_))->show(); notifyChildren(); }},
       {kCmdNewAllList, [this] { addChild(new AllListWindow(&session_))->show(); notifyChildren(); }},
       {kCmdNewSeries, [this] { addChild(new SeriesWindow(&session_))->show(); notifyChildren(); }},
+      {kCmdStatements, [this] {
+         for (QMdiSubWindow* w : mdi_->subWindowList())
+           if (w->widget() && w->widget()->objectName() == QStringLiteral("consolidate")) return;
+         addChild(new StatementsWindow(&session_))->show();
+       }},
+      {kCmdStatementDetail, [this] { addChild(new StatementDetailWindow(&session_))->show(); }},
       {kCmdQuotePage, [this] { openWebPage(kCmdQuotePage); }},
       {kCmdProfilePage, [this] { openWebPage(kCmdProfilePage); }},
       {kCmdChartPage, [this] { openWebPage(kCmdChartPage); }},
@@ -277,8 +285,14 @@ QMdiSubWindow* MainFrame::addChild(ChildWindow* child) {
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->setWindowTitle(child->windowTitle());
   connect(child, &QWidget::windowTitleChanged, w, &QWidget::setWindowTitle);
-  if (auto* list = qobject_cast<AllListWindow*>(child))
-    connect(list, &AllListWindow::stockChosen, this, &MainFrame::setCurrentStock);
+  if (auto* list = qobject_cast<ListWindow*>(child)) {
+    list->setMessages(messages_);
+    connect(list, &ListWindow::stockChosen, this, &MainFrame::setCurrentStock);
+    connect(list, &ListWindow::displayDateChosen, this, [this](qint64 date) {
+      session_.displayDate = date;
+      notifyChildren();
+    });
+  }
   return w;
 }
 
@@ -422,7 +436,10 @@ int MainFrame::save() {
     status = saveSession(&session_, ui);
     busy_->close();
   }
-  if (status == 0) writeSessionSettings(&session_);
+  if (status == 0) {
+    writeSessionSettings(&session_);
+    ListWindow::writeLayouts(session_.defaultFolder);
+  }
   updateSaveEnabled();
   return status;
 }
@@ -579,6 +596,7 @@ void MainFrame::closeEvent(QCloseEvent* event) {
   }
   if (!closing_) {
     closing_ = true;
+    ListWindow::writeLayouts(session_.defaultFolder);
     SessionUi ui{messages_, busy_};
     closeSession(&session_, ui);
   }

@@ -1,41 +1,52 @@
 #include "app/series_window.h"
 
-#include <QTreeWidget>
-#include <QVBoxLayout>
-
+#include "lists/list_rows.h"
 #include "session/session.h"
 
 namespace candora::app {
 
 SeriesWindow::SeriesWindow(Session* session, QWidget* parent)
-    : ChildWindow("mychild3", QStringLiteral("時系列"), session, parent) {
-  view_ = new QTreeWidget(this);
-  view_->setRootIsDecorated(false);
-  view_->setHeaderLabels({QStringLiteral("日付"), QStringLiteral("始値"), QStringLiteral("高値"),
-                          QStringLiteral("安値"), QStringLiteral("終値"), QStringLiteral("出来高")});
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(view_);
+    : ListWindow("mychild3", toQString16(kSeriesListTitle), kListSeries, session, parent) {
+  sessionChanged();
 }
 
 void SeriesWindow::sessionChanged() {
-  view_->clear();
-  const int i = session_->currentStock;
-  if (!session_->loaded || i < 0 || i >= session_->store.stockCount) return;
-  const StockRecord* s = &session_->store.stocks[i];
-  QList<QTreeWidgetItem*> rows;
-  for (int k = s->bar_count - 1; k >= 0; --k) {
-    const DailyBar& b = s->bars[k];
-    auto* r = new QTreeWidgetItem;
-    if (b.day) r->setText(0, QString::asprintf("%i/%i/%i", b.day->year, b.day->month, b.day->day));
-    r->setText(1, QString::number(b.open));
-    r->setText(2, QString::number(b.high));
-    r->setText(3, QString::number(b.low));
-    r->setText(4, QString::number(b.close));
-    r->setText(5, QString::number(b.volume));
-    rows.push_back(r);
+  const Session& s = *session_;
+  const int i = s.currentStock;
+  const bool valid = s.loaded && i >= 0 && i < s.store.stockCount;
+  const StockRecord* stock = valid ? &s.store.stocks[i] : nullptr;
+  if (stock == shown_ && s.loaded == loaded_) return;
+  shown_ = stock;
+  loaded_ = s.loaded;
+  if (!stock) {
+    clearRows();
+    setWindowTitle(toQString16(kSeriesListTitle));
+    return;
   }
-  view_->addTopLevelItems(rows);
+  refill([&] { fillSeriesList(&table_, ListSource{&s.store, &s.statements, &s.plugins}, i); });
+  setWindowTitle(toQString16(seriesListTitle(stock)));
+}
+
+QString SeriesWindow::rowStatus(int row) const { return toQString16(table_.cell(row, 0)); }
+
+QMenu* SeriesWindow::makePopup() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("ZIKEIRETU_LIST_POPUP"));
+  menu->addAction(QStringLiteral("選択行をクリップボードへコピー(&C)"))->setData(250);
+  menu->addAction(QStringLiteral("すべて選択(&A)\tCtrl+A"))->setData(251);
+  menu->addAction(QStringLiteral("指定日の全銘柄を表示(&D)"))->setData(302);
+  return menu;
+}
+
+// 302: the right-clicked row's day becomes the list date.
+void SeriesWindow::popupCommand(int id) {
+  if (id != 302) {
+    command(id);
+    return;
+  }
+  CivilDate d;
+  if (popupRow() < 0 || popupRow() >= table_.rowCount() || !parseRowDate(table_.cell(popupRow(), 0), &d)) return;
+  Q_EMIT displayDateChosen(makeStoreTime(d.year, d.month, d.day));
 }
 
 }  // namespace candora::app

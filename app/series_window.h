@@ -1,21 +1,25 @@
-// "mychild3" (時系列): the current stock's days, newest first.
+// "mychild3" (時系列): every series day of the current stock, newest first.
 #pragma once
 
-#include "app/child_window.h"
-
-class QTreeWidget;
+#include "app/list_window.h"
 
 namespace candora::app {
 
-class SeriesWindow final : public ChildWindow {
+class SeriesWindow final : public ListWindow {
   Q_OBJECT
  public:
   SeriesWindow(Session* session, QWidget* parent = nullptr);
   void sessionChanged() override;
-  QTreeWidget* view() const { return view_; }
+  QMenu* makePopup() override;
+  void popupCommand(int id) override;
+
+ protected:
+  QString rowStatus(int row) const override;
+  bool opensStocks() const override { return false; }
 
  private:
-  QTreeWidget* view_;
+  const StockRecord* shown_ = nullptr;
+  bool loaded_ = false;
 };
 
 }  // namespace candora::app

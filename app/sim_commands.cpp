@@ -4,7 +4,8 @@
 
 #include "analysis/screening.h"
 #include "app/condition_dialog.h"
-#include "app/extract_result_window.h"
+#include "app/extract_list_window.h"
+#include "app/qt_messages.h"
 #include "app/sim_busy_dialog.h"
 #include "app/sim_options_dialog.h"
 #include "app/sim_result_dialog.h"
@@ -39,10 +40,10 @@ void ScreeningCommands::extract() {
   std::vector<int> hits;
   runExtraction(session_->conditions, &session_->store, &session_->statements, &session_->plugins, set,
                 session_->displayDate, &hits);
-  auto* w = new ExtractResultWindow(session_);
-  connect(w, &ExtractResultWindow::stockChosen, this, [this](int index) { frame_.setCurrentStock(index); });
-  w->setHits(set, session_->displayDate, hits);
+  // The frame hands the list its messages and follows the stocks opened from it.
+  auto* w = new ExtractListWindow(session_);
   frame_.addChild(w)->show();
+  w->setHits(toQString(kSetNames[set]), session_->displayDate, hits);
 }
 
 void ScreeningCommands::simOptions() {

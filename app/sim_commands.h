@@ -20,7 +20,6 @@ struct Session;
 namespace candora::app {
 
 class ChildWindow;
-class ExtractResultWindow;
 class SimBusyDialog;
 class SimResultDialog;
 class SimStockWindow;

@@ -11,6 +11,7 @@
 
 #include "cli/cli_ui.h"
 #include "cli/commands.h"
+#include "cli/stored_store.h"
 #include "net/downloader.h"
 #include "net/ranking.h"
 #include "platform/codepage.h"
@@ -50,7 +51,9 @@ bool parseDateFlag(const Context& ctx, const char* flag, StoreTime* out, bool* b
 int optionsFromFlags(const Context& ctx, Session* s, LoadOptions* o) {
   o->format = hasFlag(ctx, "--text") ? StoreFormat::kText : StoreFormat::kBinary;
   if (const char* t = flagValue(ctx, "--threads")) {
-    o->downloadThreads = std::atoi(t);
+    long long v;
+    if (!parseWholeNumber(t, 1, 16, &v)) return 2;
+    o->downloadThreads = static_cast<int>(v);
     const int n = o->downloadThreads;
     if (n != 1 && n != 2 && n != 4 && n != 8 && n != 16) return 2;
   } else {
@@ -77,7 +80,7 @@ int optionsFromFlags(const Context& ctx, Session* s, LoadOptions* o) {
     o->source = SourceChoice::kInternet;
   } else {
     if (!stored) {
-      std::fprintf(stderr, "%s: no store\n", folder.c_str());
+      reportNoStore(folder);
       return 1;
     }
     o->source = folder == s->dataFolder ? SourceChoice::kDataFolder : SourceChoice::kOtherFolder;
@@ -99,7 +102,8 @@ int optionsFromFlags(const Context& ctx, Session* s, LoadOptions* o) {
     o->stocks = StockChoice::kCodeFile;
     o->codeFile = file;
   } else if (const char* ranking = flagValue(ctx, "--ranking")) {
-    if (std::sscanf(ranking, "%d,%d", &o->rankingKind, &o->rankingMarket) != 2 ||
+    int used = 0;
+    if (std::sscanf(ranking, "%d,%d%n", &o->rankingKind, &o->rankingMarket, &used) != 2 || ranking[used] != 0 ||
         rankingUrl(s->hosts.ranking, o->rankingKind, o->rankingMarket).empty())
       return 2;
     o->stocks = StockChoice::kRanking;

@@ -57,9 +57,7 @@ int cmdExport(Context& ctx) {
   if (pos.size() != 1) return usageError(usage);
   int32_t code = 0;
   if (const char* c = flagValue(ctx, "--code")) {
-    char* end;
-    code = static_cast<int32_t>(std::strtol(c, &end, 10));
-    if (*end || code <= 0) return usageError(usage);
+    if (!parseCode(c, &code)) return usageError(usage);
   }
   const std::string dir = pos[0];
   if (!makeFolders(dir)) {

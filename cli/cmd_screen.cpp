@@ -49,14 +49,6 @@ std::string joinCells(const std::vector<std::u16string>& cells, size_t width) {
   return line;
 }
 
-bool parseCode(const char* text, int32_t* out) {
-  char* end;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text || *end || v <= 0 || v > INT32_MAX) return false;
-  *out = static_cast<int32_t>(v);
-  return true;
-}
-
 }  // namespace
 
 int cmdScreen(Context& ctx) {

@@ -78,9 +78,8 @@ int cmdSeries(Context& ctx) {
   const char* usage = "series CODE [--text]";
   const std::vector<std::string> pos = positional(ctx, {});
   if (pos.size() != 1) return usageError(usage);
-  char* end;
-  const long code = std::strtol(pos[0].c_str(), &end, 10);
-  if (*end || code <= 0 || code > INT32_MAX) return usageError(usage);
+  int32_t code;
+  if (!parseCode(pos[0].c_str(), &code)) return usageError(usage);
   const StoreFormat format = hasFlag(ctx, "--text") ? StoreFormat::kText : StoreFormat::kBinary;
   StderrMessages messages;
   PriceStore store{};
@@ -90,7 +89,7 @@ int cmdSeries(Context& ctx) {
   if (openStoredStoreWithPlugins(ctx, format, &store, messages, &plugins, &hooks) >= 0) {
     const int index = findStockByCode(&store, static_cast<int32_t>(code));
     if (index < 0) {
-      std::fprintf(stderr, "%ld: not in the store\n", code);
+      std::fprintf(stderr, "%d: not in the store\n", code);
     } else {
       printSeries(&store, &plugins, index);
       rc = 0;

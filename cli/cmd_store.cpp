@@ -5,6 +5,7 @@
 
 #include "cli/cli_ui.h"
 #include "cli/commands.h"
+#include "cli/stored_store.h"
 #include "store/len_file.h"
 #include "session/load_pipeline.h"
 #include "store/store_reader.h"
@@ -18,7 +19,7 @@ int cmdInfo(Context& ctx) {
   long long bars = 0;
   int stocks = scanIndex(ctx.dataFolder, storedFormat(ctx.dataFolder), &bars);
   if (len.lines < 1 || stocks < 0) {
-    std::fprintf(stderr, "%s: no store\n", ctx.dataFolder.c_str());
+    reportNoStore(ctx.dataFolder);
     return 1;
   }
   std::printf("stocks %d\nbars %lld\nfirst %s\nlast %s\n", stocks, bars, slashDate(len.first).c_str(),
@@ -30,20 +31,19 @@ int cmdBars(Context& ctx) {
   const char* usage = "bars CODE [--text]";
   std::vector<std::string> pos = positional(ctx, {});
   if (pos.size() != 1) return usageError(usage);
-  char* end;
-  long code = std::strtol(pos[0].c_str(), &end, 10);
-  if (*end || code <= 0) return usageError(usage);
+  int32_t code;
+  if (!parseCode(pos[0].c_str(), &code)) return usageError(usage);
   const StoreFormat format = hasFlag(ctx, "--text") ? StoreFormat::kText : StoreFormat::kBinary;
   StderrMessages messages;
   PriceStore store{};
-  int32_t codes[2] = {static_cast<int32_t>(code), 0};
+  int32_t codes[2] = {code, 0};
   int n = loadStoredFolder(&store, ctx.dataFolder, format, codes, messages);
   int rc = 0;
   if (n < 0) {
-    if (n == kLoadNoStore) std::fprintf(stderr, "%s: no store\n", ctx.dataFolder.c_str());
+    if (n == kLoadNoStore) reportNoStore(ctx.dataFolder);
     rc = 1;
   } else if (n == 0) {
-    std::fprintf(stderr, "%ld: not in the store\n", code);
+    std::fprintf(stderr, "%d: not in the store\n", code);
     rc = 1;
   } else {
     const StockRecord* s = &store.stocks[0];

@@ -2,6 +2,7 @@
 // 1 failure, 2 wrong usage.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ int cmdSeries(Context&);
 int cmdPerf(Context&);
 int cmdScreen(Context&);
 int cmdSimulate(Context&);
+int cmdList(Context&);
 
 // Helpers shared by the commands.
 bool hasFlag(const Context& ctx, const char* flag);
@@ -39,5 +41,9 @@ const char* flagValue(const Context& ctx, const char* flag);
 // Words that are neither flags nor flag values.
 std::vector<std::string> positional(const Context& ctx, const std::vector<std::string>& valueFlags);
 int usageError(const char* usage);
+// The whole text is a decimal number within [lo, hi]; trailing text is refused.
+bool parseWholeNumber(const char* text, long long lo, long long hi, long long* out);
+// A stock code: a whole number from 1 to INT32_MAX (never cut to 32 bits).
+bool parseCode(const char* text, int32_t* out);
 
 }  // namespace candora::cli

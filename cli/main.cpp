@@ -1,5 +1,8 @@
 // candora-cli: the program's core without windows, for scripts and tests.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -21,6 +24,9 @@ static const Command kCommands[] = {
     {"perf", "perf [--text]", cmdPerf},
     {"screen", "screen SET [--date D]", cmdScreen},
     {"simulate", "simulate [--code CODE] [--next-open]", cmdSimulate},
+    {"list",
+     "list all [--date D] | list extract SET [--date D] | list series CODE | list statements | list statement CODE",
+     cmdList},
 };
 
 bool hasFlag(const Context& ctx, const char* flag) {
@@ -41,12 +47,34 @@ std::vector<std::string> positional(const Context& ctx, const std::vector<std::s
     const std::string& a = ctx.args[i];
     if (a.rfind("--", 0) == 0) {
       for (const auto& v : valueFlags)
-        if (a == v) { ++i; break; }
+        if (a == v) {
+          // A value flag without its value is a stray word: wrong usage.
+          if (i + 1 >= ctx.args.size()) out.push_back(a);
+          ++i;
+          break;
+        }
       continue;
     }
     out.push_back(a);
   }
   return out;
+}
+
+bool parseWholeNumber(const char* text, long long lo, long long hi, long long* out) {
+  if (!text || !*text) return false;
+  errno = 0;
+  char* end;
+  const long long v = std::strtoll(text, &end, 10);
+  if (*end || errno == ERANGE || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+bool parseCode(const char* text, int32_t* out) {
+  long long v;
+  if (!parseWholeNumber(text, 1, INT32_MAX, &v)) return false;
+  *out = static_cast<int32_t>(v);
+  return true;
 }
 
 int usageError(const char* usage) {

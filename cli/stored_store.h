@@ -2,6 +2,8 @@
 // (nothing fetched), for the commands that work on stored prices.
 #pragma once
 
+#include <string>
+
 #include "cli/commands.h"
 #include "platform/ui.h"
 #include "session/load_pipeline.h"
@@ -22,5 +24,9 @@ int openStoredStoreWithPlugins(Context& ctx, StoreFormat format, PriceStore* sto
                                PluginHost* plugins, PluginLoadHooks* hooks);
 // Frees the plug-ins' results, the store, then the plug-ins.
 void closeStoredStoreWithPlugins(PriceStore* store, PluginHost* plugins);
+// Prints why folder holds no store to read: the system's reason when the
+// folder or its len.csv cannot be read (no permission, not a folder), else
+// "no store".
+void reportNoStore(const std::string& folder);
 
 }  // namespace candora::cli

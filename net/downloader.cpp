@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "net/price_history.h"
@@ -24,8 +25,17 @@ struct Run {
   std::string host;
   std::mutex lock;
   int32_t newLimit;  // new stocks go below this index; scratch records start here
-  int32_t stored = 0, failed = 0, added = 0, dropped = 0;
+  int attempts;
+  int retryPauseMs;
+  int32_t stored = 0, failed = 0, incomplete = 0, noStock = 0, added = 0, dropped = 0;
+  int32_t failedInARow = 0;  // jobs in a row that got nothing; any answer resets it
+  std::vector<MissedRange>* missed;
 };
+
+// A site that gave nothing for this many stocks in a row is taken to be
+// down: the run stops handing out rather than asking every code of a scan
+// (each page a few times) of a closed port.
+constexpr int32_t kGiveUpAfterFailedStocks = 32;
 
 struct FetchJob {
   Run* run;
@@ -34,12 +44,6 @@ struct FetchJob {
   StockRecord* scratch;  // this slot's own record beyond every stock
   int32_t index;         // table index, or -1 for a code not in the table
 };
-
-// The number of page windows fetchPriceHistory asks for over [from, to].
-int windowCount(StoreTime from, StoreTime to) {
-  if (to < from) return 0;
-  return static_cast<int>((to - from) / kWindowStep) + 1;
-}
 
 void emptyScratch(StockRecord* s) {
   freeSplitEntries(s);
@@ -79,20 +83,56 @@ void mergeInto(StockRecord* target, StockRecord* scratch, int32_t dayCapacity) {
   emptyScratch(scratch);
 }
 
+// Drops the scratch bars whose day target already holds: a later load that
+// fetches a stock's missed days again may be given days around them that
+// the stock has. Only this job touches an existing stock's record.
+void dropKnownDays(const PriceStore* store, const StockRecord* target, StockRecord* scratch) {
+  if (target->bar_count <= 0 || scratch->bar_count <= 0) return;
+  const MarketCalendar& cal = store->calendar;
+  std::vector<uint8_t> held(static_cast<size_t>(cal.count), 0);
+  auto slot = [&cal](const CalendarDay* d) -> ptrdiff_t {
+    const ptrdiff_t k = d ? d - cal.days : -1;
+    return k >= 0 && k < cal.count ? k : -1;
+  };
+  for (int32_t i = 0; i < target->bar_count; ++i)
+    if (const ptrdiff_t k = slot(target->bars[i].day); k >= 0) held[static_cast<size_t>(k)] = 1;
+  int32_t kept = 0;
+  for (int32_t i = 0; i < scratch->bar_count; ++i) {
+    const ptrdiff_t k = slot(scratch->bars[i].day);
+    if (k >= 0 && held[static_cast<size_t>(k)]) continue;
+    scratch->bars[kept++] = scratch->bars[i];
+  }
+  scratch->bar_count = kept;
+}
+
 void fetchWorker(void* p, HttpClient* client) {
   auto* job = static_cast<FetchJob*>(p);
   Run* run = job->run;
   StockRecord* s = job->scratch;
   emptyScratch(s);
   s->code = job->code;  // a page without a code position keeps it
-  const int pages =
-      fetchPriceHistory(client, run->host, job->from, job->to, run->store, s, job->code);
+  WindowResult w;
+  fetchPriceHistoryWindows(client, run->host, job->from, job->to, run->store, s, job->code,
+                           run->attempts, run->retryPauseMs, &w);
+  if (w.read > 0 && job->index >= 0) dropKnownDays(run->store, &run->store->stocks[job->index], s);
   std::lock_guard<std::mutex> lock(run->lock);
-  // A stock with a missing window would get a silent gap in its history.
-  if (pages <= 0 || pages < windowCount(job->from, job->to)) {
+  if (w.read == 0) {
     emptyScratch(s);
-    run->failed++;
+    if (w.failed > 0) {
+      run->failed++;
+      run->failedInARow++;
+      addMissed(run->missed, job->code, job->from, job->to);
+    } else {
+      run->noStock++;  // the site does not list the code
+      run->failedInARow = 0;
+    }
     return;
+  }
+  run->failedInARow = 0;
+  if (w.failed > 0) {
+    // The windows read stay; the days of the others are fetched by a later load.
+    run->incomplete++;
+    addMissed(run->missed, job->code, w.missedFirst, w.missedLast);
   }
   StockRecord* target;
   if (job->index >= 0) {
@@ -144,7 +184,7 @@ int downloadPrices(DownloadRequest* request, PriceStore* store, const int32_t* c
   Progress* progress = env.progress ? env.progress : &nullProgress;
   const bool refresh = request->refresh != 0;
   env.statistics.clear();
-  env.handedOut = env.stored = env.failed = env.added = env.dropped = 0;
+  env.handedOut = env.stored = env.failed = env.incomplete = env.noStock = env.added = env.dropped = 0;
 
   // Scratch records sit after every stock the table may hold in this run and
   // inside its capacity, whatever the caller's expected count says.
@@ -163,6 +203,9 @@ int downloadPrices(DownloadRequest* request, PriceStore* store, const int32_t* c
   run.request = request;
   run.host = env.priceHost;
   run.newLimit = std::min<int32_t>(kFullMarketStocks, scratchBase);
+  run.attempts = env.attempts;
+  run.retryPauseMs = env.retryPauseMs;
+  run.missed = &env.missed;
 
   const int refreshCount = request->stockCount;
   int listLength = 0;
@@ -183,17 +226,28 @@ int downloadPrices(DownloadRequest* request, PriceStore* store, const int32_t* c
     store->stockCount = request->stockCount;
     return request->stockCount;
   }
+  // Every transfer watches the cancel flag, so a cancel does not wait for
+  // the slowest page of the running jobs.
+  for (int i = 0; i < pool.slotCount; ++i) setHttpCancel(pool.slots[i].client, progress);
   FetchJob jobs[kMaxWorkerSlots];
   // A code listed twice is fetched once: two jobs on one record would race
   // and a new code would be appended twice.
   std::vector<uint8_t> handed(kCodeSlots, 0);
   bool cancelled = false;
+  int stoppedAt = items;  // the first item not handed out after giving up
 
   for (int k = 0; k < items; ++k) {
     progress->pump();
     if (progress->cancelled()) {
       cancelled = true;
       break;
+    }
+    {
+      std::lock_guard<std::mutex> lock(run.lock);
+      if (run.failedInARow >= kGiveUpAfterFailedStocks) {
+        stoppedAt = k;
+        break;
+      }
     }
     int32_t code;
     int32_t index;
@@ -242,6 +296,17 @@ int downloadPrices(DownloadRequest* request, PriceStore* store, const int32_t* c
   }
 
   drainPool(&pool, progress);
+  // The stocks not asked for after giving up lack the whole range too. A
+  // scan's remaining codes are not known to be stocks at all.
+  if (refresh || codes)
+    for (int k = stoppedAt; k < items; ++k) {
+      const int32_t code = refresh ? store->stocks[k].code : codes[k];
+      const int slotOfCode = codeSlot(code);
+      if (code <= 0 || (slotOfCode >= 0 && handed[slotOfCode])) continue;
+      if (slotOfCode >= 0) handed[slotOfCode] = 1;
+      addMissed(&env.missed, code, request->from, request->to);
+      run.failed++;
+    }
   const PoolTotals t = poolTotals(&pool);
   env.statistics = statisticsLine(
       threads, refresh,
@@ -251,15 +316,33 @@ int downloadPrices(DownloadRequest* request, PriceStore* store, const int32_t* c
 
   env.stored = run.stored;
   env.failed = run.failed;
+  env.incomplete = run.incomplete;
+  env.noStock = run.noStock;
   env.added = run.added;
   env.dropped = run.dropped;
   store->stockCount = request->stockCount;
-  if (cancelled) {
+  if (cancelled || progress->cancelled()) {
     store->unsaved = 0;
-    return -1;
+    return kDownloadCancelled;
   }
   progress->setSubText(env.statistics);
+  // A site that answers nothing must not look like one with nothing new.
+  if (run.stored == 0 && run.failed > 0) return kDownloadNothingUpdated;
   return request->stockCount;
+}
+
+std::u16string incompleteStocksText(const std::vector<MissedRange>& missed) {
+  if (missed.empty()) return {};
+  char head[160];
+  std::snprintf(head, sizeof head,
+                "%zu銘柄の株価を最新にできませんでした。足りない日は次回の読み込みで取得します。\n",
+                missed.size());
+  std::string text = head;
+  for (size_t i = 0; i < missed.size(); ++i) {
+    text += i ? " " : "";
+    text += std::to_string(missed[i].code);
+  }
+  return fromUtf8(text);
 }
 
 DownloadFn makeDownloadFn(DownloaderEnv& env) {

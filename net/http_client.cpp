@@ -8,6 +8,8 @@
 #include <new>
 #include <string>
 
+#include "platform/ui.h"
+
 namespace candora {
 
 struct HttpClient {
@@ -16,6 +18,7 @@ struct HttpClient {
   std::string agent;
   HttpTimeouts timeouts;
   HttpRequest* open;  // the one request in flight, or nullptr
+  const Progress* cancel;  // its flag ends every transfer, or nullptr
 };
 
 struct HttpRequest {
@@ -49,10 +52,25 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+bool cancelSet(const HttpClient* c) { return c->cancel && c->cancel->cancelled(); }
+
+// libcurl calls this at least once a second while a transfer runs, also
+// when nothing arrives; a non-zero answer aborts the transfer.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return cancelSet(static_cast<const HttpClient*>(user)) ? 1 : 0;
+}
+
 // Runs the transfer until body bytes are waiting or it has ended.
 void pump(HttpRequest* req) {
   CURLM* multi = req->client->multi;
   while (!req->done && req->pendPos >= req->pendLen) {
+    // Between polls as well as from the progress callback: the poll below
+    // waits at most 200 ms, so a cancel is seen well within a second.
+    if (cancelSet(req->client)) {
+      req->done = true;
+      req->result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
     int running = 0;
     if (curl_multi_perform(multi, &running) != CURLM_OK) {
       req->done = true;
@@ -105,8 +123,14 @@ void closeHttpClient(HttpClient* client) {
 
 const char* httpClientAgent(const HttpClient* client) { return client->agent.c_str(); }
 
+void setHttpCancel(HttpClient* client, const Progress* progress) {
+  if (client) client->cancel = progress;
+}
+
+bool httpCancelled(const HttpClient* client) { return client && cancelSet(client); }
+
 HttpRequest* httpOpen(HttpClient* client, const char* url) {
-  if (!client || !url || client->open) return nullptr;
+  if (!client || !url || client->open || cancelSet(client)) return nullptr;
   auto* req = new (std::nothrow) HttpRequest;
   if (!req) return nullptr;
   req->client = client;
@@ -126,6 +150,10 @@ HttpRequest* httpOpen(HttpClient* client, const char* url) {
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, client->timeouts.connectMs);
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, client->timeouts.lowSpeedBytes);
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, client->timeouts.lowSpeedSeconds);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, client->timeouts.pageMs);
+  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(e, CURLOPT_XFERINFODATA, client);
   curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 1024L);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, req);

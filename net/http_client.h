@@ -12,16 +12,19 @@ constexpr char kProgramAgent[] = "riz123";
 // Worker slot agents: "namiinet%i" with the slot number.
 constexpr char kWorkerAgentFormat[] = "namiinet%i";
 
+// Limits a hung or trickling server cannot defeat. Tests shorten them.
 struct HttpTimeouts {
   long connectMs = 15000;
   // The transfer is aborted when fewer than lowSpeedBytes arrive per second
-  // for lowSpeedSeconds.
-  long lowSpeedBytes = 1;
+  // over lowSpeedSeconds.
+  long lowSpeedBytes = 64;
   long lowSpeedSeconds = 30;
+  long pageMs = 120000;  // one whole page, connection included
 };
 
 struct HttpClient;
 struct HttpRequest;
+class Progress;
 
 // nullptr when libcurl cannot give a handle. The proxy is taken from the
 // environment as curl does.
@@ -30,6 +33,12 @@ HttpClient* openHttpClient(const char* agent, const HttpTimeouts* timeouts = nul
 HttpClient* openWorkerClient(int slot, const HttpTimeouts* timeouts = nullptr);
 void closeHttpClient(HttpClient* client);
 const char* httpClientAgent(const HttpClient* client);
+// Ties the client's transfers to a cancel flag (nullptr: none). A request in
+// flight ends within a fraction of a second once the flag is set, and
+// httpOpen fails while it is set. The flag is only read, from the thread
+// using the client.
+void setHttpCancel(HttpClient* client, const Progress* progress);
+bool httpCancelled(const HttpClient* client);
 
 // Sends a GET and waits for the first body bytes. nullptr when the URL cannot
 // be opened: bad URL, no connection, or an error status (4xx/5xx: an error

@@ -68,6 +68,8 @@ void destroyPageReader(PageReader* r) {
   r->bytes = 0;
 }
 
+bool pageReaderComplete(const PageReader* r) { return !r->request || httpCompleted(r->request); }
+
 int nextLine(char* line, PageReader* r) {
   int n = 0;
   for (;;) {

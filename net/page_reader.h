@@ -40,6 +40,9 @@ bool initPageReader(PageReader* r, PageReadFn read, void* source);
 bool openPageReader(PageReader* r, HttpClient* client, const char* url);
 // Closes the request when open and frees the chunk; idempotent.
 void destroyPageReader(PageReader* r);
+// After the body ended: true when it arrived whole (always for a source
+// other than a URL), false when the transfer broke off or was aborted.
+bool pageReaderComplete(const PageReader* r);
 
 // The next line (CR and LF end a line and are not stored; at most 1023
 // bytes, the rest comes with the next call), zero-terminated in line. Its

@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <string_view>
+#include <thread>
 
+#include "net/http_client.h"
 #include "net/page_markers.h"
 #include "net/page_reader.h"
 #include "net/scanners.h"
@@ -218,7 +221,7 @@ int parsePriceHistory(PageReader* reader, const PriceStore* store, StockRecord* 
   char16_t wide[kConvertedUnits];
   for (;;) {
     const int n = nextToken(token, reader);
-    if (n < 0) return kPageFailed;
+    if (n < 0) return s.state == 5 && pageReaderComplete(reader) ? kPageNoStock : kPageFailed;
     const Text tok(wide, convertPageText(token, n, wide));
     switch (s.state) {
       case 0: if (tok == m.title) s.state = 1; break;
@@ -265,17 +268,69 @@ bool priceHistoryUrl(char* out, size_t cap, const std::string& host, StoreTime f
   return n > 0 && static_cast<size_t>(n) < limit;
 }
 
-int fetchPriceHistory(HttpClient* client, const std::string& host, StoreTime from, StoreTime to,
-                      const PriceStore* store, StockRecord* target, int32_t code) {
-  if (to < from) return 0;
-  int read = 0;
+namespace {
+
+// Frees the split entries appended after keep (all of them when keep is null).
+void dropSplitsAfter(PtrList* list, PtrNode* keep) {
+  PtrNode* n = keep ? keep->next : list->head;
+  while (n) {
+    PtrNode* next = n->next;
+    void* data = n->data;
+    ptrListRemove(list, data);
+    std::free(data);
+    n = next;
+  }
+}
+
+// Sleeps for ms in short steps, ending early on a cancel.
+void pauseUnlessCancelled(HttpClient* client, int ms) {
+  for (int waited = 0; waited < ms && !httpCancelled(client); waited += 20)
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms - waited < 20 ? ms - waited : 20));
+}
+
+}  // namespace
+
+void fetchPriceHistoryWindows(HttpClient* client, const std::string& host, StoreTime from,
+                              StoreTime to, const PriceStore* store, StockRecord* target,
+                              int32_t code, int attempts, int retryPauseMs, WindowResult* out) {
+  *out = WindowResult{};
+  if (to < from) return;
+  if (attempts < 1) attempts = 1;
   char url[kUrlUnits];
   for (StoreTime c = to; c >= from; c -= kWindowStep) {
     const StoreTime first = c - kWindowLength > from ? c - kWindowLength : from;
-    if (!priceHistoryUrl(url, sizeof url, host, first, c, code)) continue;
-    if (parsePriceHistoryPage(client, url, store, target) > 0) ++read;
+    int rc = kPageFailed;
+    if (priceHistoryUrl(url, sizeof url, host, first, c, code)) {
+      const int32_t bars = target->bar_count;
+      PtrNode* splitTail = target->splits.tail;
+      for (int a = 0; a < attempts; ++a) {
+        if (a > 0) {
+          if (httpCancelled(client)) break;
+          pauseUnlessCancelled(client, retryPauseMs * a);
+        }
+        rc = parsePriceHistoryPage(client, url, store, target);
+        if (rc > 0 || rc == kPageNoStock) break;
+        // Rows of a page that failed are not known to be all of its window.
+        target->bar_count = bars;
+        dropSplitsAfter(&target->splits, splitTail);
+      }
+    }
+    if (rc > 0) {
+      ++out->read;
+    } else if (rc == kPageNoStock) {
+      ++out->noStock;
+    } else {
+      if (out->failed++ == 0) out->missedLast = c;
+      out->missedFirst = first;  // windows go newest first
+    }
   }
-  return read;
+}
+
+int fetchPriceHistory(HttpClient* client, const std::string& host, StoreTime from, StoreTime to,
+                      const PriceStore* store, StockRecord* target, int32_t code) {
+  WindowResult r;
+  fetchPriceHistoryWindows(client, host, from, to, store, target, code, 1, 0, &r);
+  return r.read;
 }
 
 }  // namespace candora

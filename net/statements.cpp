@@ -23,6 +23,16 @@
 namespace candora {
 namespace {
 
+// A months cell is read as an amount ("546百万6" is 546e6), which can exceed
+// int32 or be no number at all; converting such a double is undefined, so it
+// saturates (and NaN reads as 0).
+int32_t monthsOf(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
 using Text = std::u16string_view;
 
 constexpr size_t kNpos = Text::npos;
@@ -160,7 +170,7 @@ int parseStatements(PageReader* reader, StatementPeriod* periods) {
             const int p = columnPeriod[column];
             if (p >= 0) {
               const double v = parseScaledAmount(cell);
-              if (field == 0) periods[p].months = static_cast<int32_t>(v);
+              if (field == 0) periods[p].months = monthsOf(v);
               else *statementValue(&periods[p], field - 1) = v;
               ++stored;
             }

@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-svg-dev libcurl4-openssl-dev
       libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-      fonts-noto-cjk)
+      fonts-noto-cjk clang)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -2,7 +2,8 @@
 # Installs what is missing, builds candora and runs every test, then every
 # test again under AddressSanitizer + UndefinedBehaviorSanitizer, and the
 # threaded parts (indicator pass, downloader, plug-in hooks) under
-# ThreadSanitizer.
+# ThreadSanitizer, then each fuzz target for a few seconds (clang build in
+# build-fuzz) so that they keep building and their seeds keep passing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
@@ -22,3 +23,5 @@ bash "$here/scripts/build.sh" asan
 (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    LSAN_OPTIONS=suppressions=$here/tests/lsan.supp \
    ctest --output-on-failure -j 2)
+
+bash "$here/scripts/fuzz.sh" 5

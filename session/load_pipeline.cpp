@@ -20,18 +20,46 @@ double secondsSince(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// Runs one download, adding its time to the statistics. False on failure.
-bool fetchRange(PriceStore* store, const LoadRequest& req, LoadEnv& env, StoreTime from, StoreTime to,
-                int refresh) {
-  if (!env.download) return false;
+// Runs one download, adding its time to the statistics. The download's
+// result: the stock count, or kDownloadCancelled / kDownloadNothingUpdated.
+int fetchCodes(PriceStore* store, const LoadRequest& req, LoadEnv& env, StoreTime from, StoreTime to,
+               int refresh, const int32_t* codes) {
+  if (!env.download) return kDownloadNothingUpdated;
   DownloadRequest d{store->stockCount, from, to, refresh, req.expectedCount};
   const auto t0 = Clock::now();
-  const int n = env.download(store, &d, req.codes);
+  const int n = env.download(store, &d, codes);
   store->stats.internetSeconds += secondsSince(t0);
-  if (n < 0) return false;
+  if (n < 0) return n;
   store->stockCount = n;
   store->unsaved = 1;
   if (env.hooks) env.hooks->onDownload(store, from, to, req.flags);
+  return n;
+}
+
+// The request's own range and stocks. False on failure.
+bool fetchRange(PriceStore* store, const LoadRequest& req, LoadEnv& env, StoreTime from, StoreTime to,
+                int refresh) {
+  return fetchCodes(store, req, env, from, to, refresh, req.codes) >= 0;
+}
+
+// The days earlier loads missed, one download per distinct range (a load's
+// failures mostly share one). False only when the user cancelled.
+bool refetchMissed(PriceStore* store, const LoadRequest& req, LoadEnv& env) {
+  const std::vector<MissedRange>& all = *req.refetch;
+  std::vector<uint8_t> done(all.size(), 0);
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (done[i]) continue;
+    std::vector<int32_t> codes;
+    for (size_t j = i; j < all.size(); ++j)
+      if (!done[j] && dayNumber(all[j].first) == dayNumber(all[i].first) &&
+          dayNumber(all[j].last) == dayNumber(all[i].last)) {
+        codes.push_back(all[j].code);
+        done[j] = 1;
+      }
+    codes.push_back(0);
+    if (fetchCodes(store, req, env, all[i].first, all[i].last, 0, codes.data()) == kDownloadCancelled)
+      return false;
+  }
   return true;
 }
 
@@ -129,6 +157,11 @@ int loadPrices(PriceStore* store, const LoadRequest& req, LoadEnv& env) {
         closeProgress(env);
         return kLoadDownloadFailed;
       }
+    }
+    // 8b. Days earlier loads missed.
+    if (req.refetch && !req.refetch->empty() && !refetchMissed(store, req, env)) {
+      closeProgress(env);
+      return kLoadDownloadFailed;
     }
     // 9. Stocks with splits remembered by an earlier save.
     readSplitFile(store, env.folder);

@@ -11,6 +11,7 @@
 #include "analysis/indicator_pass.h"
 #include "platform/ui.h"
 #include "store/download_request.h"
+#include "store/missed_file.h"
 #include "store/price_store.h"
 #include "store/store_format.h"
 
@@ -28,6 +29,11 @@ struct LoadRequest {
   int flags = 0;  // bit 0: refresh the stocks in the table rather than fetch by code
   StoreFormat format = StoreFormat::kBinary;
   int expectedCount = kFullMarketStocks;
+  // Stocks an earlier load could not bring up to date and the days each
+  // lacks (missed.csv), fetched again once the store is read; for a store
+  // source only, each range inside the load's range. That they fail again
+  // does not fail the load.
+  const std::vector<MissedRange>* refetch = nullptr;
 };
 
 // The plug-ins' part in a load. The default does nothing.

@@ -179,7 +179,8 @@ void loadStatements(Session* s, const LoadOptions& o, SessionUi& ui) {
 
 int runLoad(Session* s, const LoadOptions& o, SessionUi& ui) {
   Messages& m = *ui.messages;
-  if (dayNumber(o.first) >= dayNumber(o.last)) {
+  // A one-day range is a range; only a first date after the last is refused.
+  if (dayNumber(o.first) > dayNumber(o.last)) {
     m.show(u"読み込み終了日より開始日を新しくできません。", kCaptionError);
     return kLoadRefused;
   }
@@ -219,6 +220,26 @@ int runLoad(Session* s, const LoadOptions& o, SessionUi& ui) {
     req.storedLast = s->storedRange.last;
   }
 
+  // Days a load of this store missed, inside this load's range; entries of
+  // stocks this load does not hold are carried over untouched.
+  std::vector<MissedRange> refetch, carried;
+  if (req.source != LoadSource::kInternet) {
+    StoreTime first, last;
+    loadRange(req, &first, &last);
+    for (MissedRange mr : readMissedFile(s->dataFolder)) {
+      bool listed = !req.codes;
+      for (const int32_t* c = req.codes; c && *c && !listed; ++c) listed = *c == mr.code;
+      if (!listed) {
+        carried.push_back(mr);
+        continue;
+      }
+      if (dayNumber(mr.first) < dayNumber(first)) mr.first = first;
+      if (dayNumber(mr.last) > dayNumber(last)) mr.last = last;
+      if (dayNumber(mr.first) <= dayNumber(mr.last)) refetch.push_back(mr);
+    }
+    req.refetch = &refetch;
+  }
+
   PluginLoadHooks hooks(&s->plugins);
   DownloaderEnv download;
   download.threads = o.downloadThreads;
@@ -241,6 +262,9 @@ int runLoad(Session* s, const LoadOptions& o, SessionUi& ui) {
     clearSession(s, m, false);
     return n;
   }
+  s->missed = carried;
+  for (const MissedRange& mr : download.missed) addMissed(&s->missed, mr.code, mr.first, mr.last);
+  if (!download.missed.empty()) m.show(incompleteStocksText(download.missed), kCaptionWarning);
   s->loaded = true;
   s->displayDate = s->store.lastDate;
   if (s->currentStock >= s->store.stockCount) s->currentStock = -1;
@@ -259,6 +283,7 @@ bool clearSession(Session* s, Messages& messages, bool ask) {
   freeResults(&s->plugins);
   clearStore(&s->store);
   clearStatements(&s->statements);
+  s->missed.clear();
   s->statementsFolder.clear();
   s->loaded = false;
   s->currentStock = -1;
@@ -285,6 +310,10 @@ int saveSession(Session* s, SessionUi& ui, StoreTime first) {
   const SaveResult r = saveStore(&s->store, req, env);
   if (r.status != 0) return r.status;
   onSave(&s->plugins, &s->store);
+  // After the store: a crash in between leaves the old list, whose ranges a
+  // later load fetches again at worst twice (days held are not added twice).
+  if (!writeMissedFile(s->dataFolder, s->missed))
+    ui.messages->show(fromUtf8(joinPath(s->dataFolder, kMissedFile)) + u" write error", kCaptionError);
   s->store.unsaved = 0;
   return 0;
 }

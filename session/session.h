@@ -16,6 +16,7 @@
 #include "plugin/host/plugin_host.h"
 #include "session/load_pipeline.h"
 #include "store/len_file.h"
+#include "store/missed_file.h"
 #include "store/price_store.h"
 #include "store/save_store.h"
 #include "store/store_format.h"
@@ -70,6 +71,9 @@ struct Session {
   StoreFormat saveFormat = StoreFormat::kBinary;
   int indicatorThreads = 0;  // 0: one per processor
   std::u16string downloadStatistics;  // the downloader's last statistics line
+  // Stocks of the loaded store that lack days the site did not give: what a
+  // save writes to missed.csv for the next load to fetch again.
+  std::vector<MissedRange> missed;
   std::vector<std::u16string> favorites;  // menu texts "%i:%s", menu order
   ConditionSets conditions;  // the ten screening sets, cond.csv
   SimOptions simOptions;     // simf.csv
@@ -121,8 +125,9 @@ int storedStocksMissing(const std::string& folder, StoreFormat format, const Pri
 bool readStoredStatements(Session* s);
 
 // Load command without its dialogs: checks the range, builds the stock list,
-// picks the source, runs the load pipeline, sets the displayed date and loads
-// the statements. The store must be empty (see clearSession). Returns the
+// picks the source, runs the load pipeline (with the days the store's
+// missed.csv names), sets the displayed date and loads the statements.
+// Stocks the site left short are named in one warning and kept in missed. The store must be empty (see clearSession). Returns the
 // stock count (>= 1), or a value below 1 after which the store is empty again
 // and the message has been shown: kLoadFatal means the program must end.
 int runLoad(Session* s, const LoadOptions& options, SessionUi& ui);
@@ -134,7 +139,7 @@ bool clearSession(Session* s, Messages& messages, bool ask);
 
 // Save command into the data folder: the store in the save format from
 // first (0: the store's first date), consolidate.csv and len.csv's second
-// line switching into place with it, then the plug-ins' on_save. Returns the
+// line switching into place with it, then the plug-ins' on_save and missed.csv. Returns the
 // save's status (0 written, 1 cancelled, -1 failed); unsaved is cleared on 0.
 int saveSession(Session* s, SessionUi& ui, StoreTime first = 0);
 

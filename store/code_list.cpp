@@ -1,5 +1,6 @@
 #include "store/code_list.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,8 @@ int readCodeList(const std::string& path, std::vector<int32_t>* out) {
     }
     long code = std::strtol(buf, nullptr, 10);
     if (code <= 0 || code > INT32_MAX) break;
+    // A code listed twice is one stock; its later lines are dropped.
+    if (std::find(out->begin(), out->end(), static_cast<int32_t>(code)) != out->end()) continue;
     // The 5500th code is dropped: room for the list's terminating 0.
     if (line < kCodeListLines - 1) out->push_back(static_cast<int32_t>(code));
   }

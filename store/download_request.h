@@ -18,8 +18,12 @@ struct DownloadRequest {
   int32_t expected;    // the count the table was sized for; worker scratch records follow it
 };
 
+// What a download returns besides the stock count.
+constexpr int kDownloadCancelled = -1;
+constexpr int kDownloadNothingUpdated = -2;  // pages failed and no stock got any
+
 // Runs one download into the store's table; returns the stock count after it,
-// or a negative value when cancelled or failed.
+// or one of the negative values above.
 using DownloadFn = std::function<int(PriceStore* store, DownloadRequest* request, const int32_t* codes)>;
 
 }  // namespace candora

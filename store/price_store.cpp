@@ -253,6 +253,7 @@ int findStockByName(const PriceStore* store, std::u16string_view text) {
 }
 
 DailyBar* findBar(const StockRecord* s, int year, int month, int day) {
+  if (year < 1 || year > 9999) return nullptr;  // no such bar, and the key would overflow
   const int key = dateKey(year, month, day);
   for (int i = s->bar_count - 1; i >= 0; --i) {
     const CalendarDay* d = s->bars[i].day;

@@ -52,8 +52,15 @@ struct PriceStore {
   CalendarDay** alignedDayBlock;
 };
 
-// calendarDays * 5 / 7 + 1: at most five trading days per seven calendar days.
-inline int32_t dayCapacityFor(int32_t calendarDays) { return calendarDays * 5 / 7 + 1; }
+// The most weekdays any run of calendarDays consecutive days can hold: five
+// per whole week plus up to five of the days left over (a Monday-to-Friday
+// range of 5 days holds 5). The allocation, the page parser and the store
+// reader all stop at this bound, so it must never be below the weekday count.
+inline int32_t dayCapacityFor(int32_t calendarDays) {
+  if (calendarDays <= 0) return 1;
+  const int32_t rest = calendarDays % 7;
+  return calendarDays / 7 * 5 + (rest < 5 ? rest : 5);
+}
 
 // Allocates every block for calendarDays and expectedStocks and points each
 // record at its slices; false (store left empty) when a block cannot be had.

@@ -227,8 +227,14 @@ void buildDayTable(Reader& rd) {
   }
 }
 
+// A text store's year is any int32; outside 1..9999 the key would overflow
+// (and could alias a calendar day), and no calendar holds such a year.
+inline bool plausibleDate(int y, int m, int d) {
+  return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= 31;
+}
+
 inline CalendarDay* lookupDay(const Reader& rd, int y, int m, int d) {
-  if (m < 1 || m > 12 || d < 1 || d > 31) return nullptr;
+  if (!plausibleDate(y, m, d)) return nullptr;
   const int k = dateKey(y, m, d) - rd.firstKey;
   if (k < 0 || static_cast<size_t>(k) >= rd.dayByKey.size()) return nullptr;
   return rd.dayByKey[static_cast<size_t>(k)];
@@ -250,6 +256,7 @@ struct BarSink {
 // Stores one bar unless it repeats the previous date; false ends the stock.
 // prices points at open, high, low, close, volume, adjusted.
 inline bool takeBar(const Reader& rd, BarSink* sink, int y, int m, int d, const int32_t* prices) {
+  if (!plausibleDate(y, m, d)) return false;
   const int key = dateKey(y, m, d);
   if (key == sink->prevKey) return true;  // duplicate date: the first one wins
   CalendarDay* day = lookupDay(rd, y, m, d);
@@ -519,12 +526,17 @@ int readStore(PriceStore* store, const std::string& folder, StoreFormat format,
       messages.show(fromUtf8(quickPath) + u" open error", kCaptionError);
       result = kReadOpenError;
     } else {
+      // A code asked for twice is read once: two records of one stock
+      // would be two stocks.
+      std::vector<uint8_t> taken(kCodeSlots, 0);
       for (const int32_t* c = codes; *c && static_cast<int>(list.stocks.size()) < room; ++c) {
         const int slot = codeSlot(*c);
         if (slot < 0) {
           reportUnknownCode(messages);
           continue;
         }
+        if (taken[slot]) continue;
+        taken[slot] = 1;
         if (quick[slot] < 0 || !seekReader(&index, quick[slot])) continue;
         takeIndexLine(&index, messages, &list);
       }

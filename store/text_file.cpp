@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -80,18 +81,21 @@ void syncFolderOf(const std::string& path) {
 
 bool readTextLine(FILE* fp, std::u16string* line, int limit) {
   if (limit < 1 || limit > 65536) limit = 255;
-  std::vector<char> buf(static_cast<size_t>(limit) + 2);
-  if (!std::fgets(buf.data(), limit + 1, fp)) return false;
-  size_t n = std::strlen(buf.data());
-  bool complete = n > 0 && buf[n - 1] == '\n';
-  if (!complete && !std::feof(fp)) {
-    // Overlong line: keep the first limit bytes, skip the rest.
-    int c;
-    while ((c = std::fgetc(fp)) != EOF && c != '\n') {
-    }
+  // Byte by byte rather than fgets: a NUL inside a line must neither end it
+  // early nor make the line end look missing (which would skip the next
+  // line); it stays in the text like any other byte.
+  std::string buf;
+  buf.reserve(static_cast<size_t>(limit));
+  int c;
+  bool any = false;
+  while ((c = std::getc(fp)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (buf.size() < static_cast<size_t>(limit)) buf.push_back(static_cast<char>(c));
   }
-  while (n > 0 && (buf[n - 1] == '\n' || buf[n - 1] == '\r')) --n;
-  *line = fromCodePage(kCp932, std::string_view(buf.data(), n));
+  if (!any) return false;
+  while (!buf.empty() && buf.back() == '\r') buf.pop_back();
+  *line = fromCodePage(kCp932, buf);
   return true;
 }
 

@@ -12,19 +12,29 @@
 namespace candora {
 
 int readSettingsLine(FILE* f, char* buf, int size, bool openLastLine) {
-  if (size < 2 || !std::fgets(buf, size, f)) return -1;
-  size_t n = std::strlen(buf);
-  if (n == 0 || buf[n - 1] != '\n') {
-    if (n + 1 < static_cast<size_t>(size)) {  // end of file mid-line
-      if (!openLastLine || n == 0) return 0;
-    } else {
-      int c;
-      while ((c = std::fgetc(f)) != EOF && c != '\n') {}
-      return 0;
+  if (size < 2) return -1;
+  // Byte by byte rather than fgets: a NUL inside a line would hide the rest
+  // of it from strlen, and an overlong line's tail would come back as a line
+  // of its own. A line holding a NUL is skipped whole (its fields cannot be
+  // told apart).
+  size_t n = 0;
+  bool fits = true, nul = false, ended = false, any = false;
+  int c;
+  while ((c = std::getc(f)) != EOF) {
+    any = true;
+    if (c == '\n') {
+      ended = true;
+      break;
     }
-  } else {
-    buf[--n] = 0;
+    if (c == 0) nul = true;
+    // As fgets into the buffer: the line, its "\n" and the terminator must fit.
+    if (n + 2 < static_cast<size_t>(size)) buf[n++] = static_cast<char>(c);
+    else fits = false;
   }
+  if (!any) return -1;
+  buf[n] = 0;
+  if (!fits || nul) return 0;
+  if (!ended && (!openLastLine || n == 0)) return 0;  // a file cut short
   if (n > 0 && buf[n - 1] == '\r') buf[--n] = 0;
   return 1;
 }

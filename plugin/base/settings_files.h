@@ -42,8 +42,9 @@ int writeChartSettings(const SettingsView& v);   // 1 when written
 void writeInts(FILE* f, const int32_t* values, int count);  // "a,b,c" and CR LF
 
 // Reads the next line into buf (size bytes) without its line end (LF or
-// CR LF). A line that does not fit is consumed and skipped as a whole; a last
-// line without "\n" (a file cut short) is skipped too unless openLastLine.
+// CR LF). A line that does not fit, or holds a NUL byte, is consumed and
+// skipped as a whole; a last line without "\n" (a file cut short) is skipped
+// too unless openLastLine.
 // 1 = a line, 0 = a skipped line, -1 = end of file.
 int readSettingsLine(FILE* f, char* buf, int size, bool openLastLine);
 

@@ -118,7 +118,21 @@ void bindLibrary(PluginHost* host, const std::string& folder, PluginFile* file, 
     for (int i = 0; i < 4; ++i) version[i] = v[i];
 
   int32_t count = 0;
-  NAMI_INDEX** objects = alloc(&count, host->dataFolder16.c_str(), kConditionSets);
+  NAMI_INDEX** objects = nullptr;
+  // A library is C++ built apart from the host; an exception out of its
+  // allocation would end every command, so it refuses the library instead.
+  bool threw = false;
+  try {
+    objects = alloc(&count, host->dataFolder16.c_str(), kConditionSets);
+  } catch (...) {
+    threw = true;
+    objects = nullptr;
+  }
+  if (threw) {
+    refuse(file, kBadLibrary, messages);
+    dlclose(lib);
+    return;
+  }
   bool usable = objects && count >= 1 && count <= kMaxObjects;
   for (int i = 0; usable && i < count; ++i) usable = objectUsable(objects[i]);
   if (!usable) {

@@ -78,20 +78,20 @@ TEST_F(Aligned, StocksThatMustNotTouchTheirSlices) {
 }
 
 TEST(AlignedCapacity, MoreTradingDaysThanTheSliceHolds) {
-  // Seven calendar days give slices of 6 entries; trading on all seven days
+  // Seven calendar days give slices of 5 entries; trading on all seven days
   // (weekend bars) must stop at the slice's end.
   TestStore t{7, 2};
   ASSERT_TRUE(t.ok());
-  ASSERT_EQ(t.store.dayCapacity, 6);
+  ASSERT_EQ(t.store.dayCapacity, 5);
   StockRecord* s = t.addStock(1301);
-  for (int d = 0; d < 6; ++d) t.addBar(s, d, 100 + d);
+  for (int d = 0; d < 5; ++d) t.addBar(s, d, 100 + d);
   StockRecord* other = t.addStock(1302);
   t.addBar(other, 6, 100);  // marks the seventh day as trading
   prepareStocks(&t.store);
   const SeriesFrame f = seriesFrame(&t.store);
-  EXPECT_EQ(f.maxAligned, 6);
+  EXPECT_EQ(f.maxAligned, 5);
   unpackSeries(s, f);
-  EXPECT_EQ(s->aligned_count, 6);
+  EXPECT_EQ(s->aligned_count, 5);
   EXPECT_EQ(other->aligned_bars[0], nullptr) << "the next stock's slice is untouched";
 }
 

@@ -23,7 +23,8 @@
 #include "app/app_fixture.h"
 #include "app/command_ids.h"
 #include "app/condition_dialog.h"
-#include "app/extract_result_window.h"
+#include "app/extract_list_window.h"
+#include "app/list_window.h"
 #include "app/list_editor_dialog.h"
 #include "app/main_frame.h"
 #include "app/qt_messages.h"
@@ -317,8 +318,9 @@ TEST_F(ScreeningDialogsTest, ExtractionOpensANewResultWindowWithHitsOverStocks) 
   f->command(kCmdExtract);
   QList<QWidget*> windows = children(f.get(), "mychild5");
   ASSERT_EQ(windows.size(), 1);
-  auto* first = qobject_cast<ExtractResultWindow*>(windows[0]);
-  EXPECT_EQ(first->view()->topLevelItemCount(), 0);
+  auto* first = qobject_cast<ExtractListWindow*>(windows[0]);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->table().rowCount(), 0);
   EXPECT_EQ(first->statusText(), "0/" + all);
   EXPECT_EQ(first->windowTitle(), toQString(extractListTitle(0, s.displayDate)));
 
@@ -333,16 +335,17 @@ TEST_F(ScreeningDialogsTest, ExtractionOpensANewResultWindowWithHitsOverStocks) 
   f->command(kCmdConditions);
   windows = children(f.get(), "mychild5");
   ASSERT_EQ(windows.size(), 2);
-  auto* second = qobject_cast<ExtractResultWindow*>(windows[1]);
+  auto* second = qobject_cast<ExtractListWindow*>(windows[1]);
+  ASSERT_TRUE(second);
   std::vector<int> expected;
   runExtraction(s.conditions, &s.store, &s.statements, &s.plugins, 3, s.displayDate, &expected);
   ASSERT_GT(expected.size(), 0u);
   ASSERT_LT(static_cast<int>(expected.size()), s.store.stockCount);
-  ASSERT_EQ(second->view()->topLevelItemCount(), static_cast<int>(expected.size()));
+  ASSERT_EQ(second->table().rowCount(), static_cast<int>(expected.size()));
   for (size_t k = 0; k < expected.size(); ++k) {
     const StockRecord* st = &s.store.stocks[expected[k]];
-    EXPECT_EQ(rowTexts(second->view()->topLevelItem(static_cast<int>(k)), 2),
-              (QStringList{QString::number(st->code), toQString(std::u16string(stockName(st)))}));
+    EXPECT_EQ(toQString(second->table().cell(static_cast<int>(k), 0)), QString::number(st->code));
+    EXPECT_EQ(second->table().cell(static_cast<int>(k), 1), std::u16string(stockName(st)));
   }
   EXPECT_EQ(second->statusText(), QString::number(expected.size()) + "/" + all);
   EXPECT_EQ(second->windowTitle(), toQString(extractListTitle(3, s.displayDate)));
@@ -350,7 +353,7 @@ TEST_F(ScreeningDialogsTest, ExtractionOpensANewResultWindowWithHitsOverStocks) 
 
   // Clearing the store empties them.
   f->command(kCmdClear);
-  EXPECT_EQ(second->view()->topLevelItemCount(), 0);
+  EXPECT_EQ(second->table().rowCount(), 0);
 }
 
 TEST_F(ScreeningDialogsTest, SimOptionsDisableInactiveSetsAndStoreEachClickAtOnce) {
@@ -535,7 +538,9 @@ TEST_F(ScreeningDialogsTest, RightClickOnAResultRowMakesThatStockCurrent) {
   // The frame told its children: the time series shows the new stock.
   const QList<QWidget*> series = children(f.get(), "mychild3");
   ASSERT_EQ(series.size(), 1);
-  EXPECT_EQ(series[0]->findChild<QTreeWidget*>()->topLevelItemCount(), s.store.stocks[index].bar_count);
+  auto* list = qobject_cast<ListWindow*>(series[0]);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->table().rowCount(), s.store.stocks[index].aligned_count);
   // The detail table shows the stock's hits.
   EXPECT_EQ(d->detailName()->text(), toQString(std::u16string(stockName(&s.store.stocks[index]))));
   const SimStockResult* r = findSimResult(f->screening()->summary(), code);

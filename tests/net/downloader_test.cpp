@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "net/page_reader.h"
+#include "net/price_history.h"
 #include "net/progress_estimate.h"
 #include "platform/ui.h"
 #include "platform/codepage.h"
@@ -146,13 +151,13 @@ class DownloaderLiveTest : public ::testing::Test {
     return codes;
   }
 
-  // The bars the simulator shows for code over [kFirst, kLast].
-  static Snapshot truth(int32_t code) {
+  // The bars the simulator shows for code over [first, last].
+  static Snapshot truth(int32_t code, CivilDate first = kFirst, CivilDate last = kLast) {
     const sitesim::SimStock* s = sitesim::findSimStock(market_, code);
     std::vector<sitesim::SimBar> bars;
     std::vector<sitesim::SimSplit> splits;
-    sitesim::simHistory(market_, *s, daysFromCivil(2008, 1, 7), daysFromCivil(2008, 3, 14), &bars,
-                        &splits);
+    sitesim::simHistory(market_, *s, daysFromCivil(first.year, first.month, first.day),
+                        daysFromCivil(last.year, last.month, last.day), &bars, &splits);
     Snapshot o;
     o.name = fromUtf8(s->name);
     o.market = s->market.empty() ? u"ETF & REIT" : fromUtf8(s->market);
@@ -187,7 +192,9 @@ TEST_F(DownloaderLiveTest, CodeListAndScanGiveTheSameTableOnOneAndSixteenThreads
     EXPECT_EQ(progress.total, listed);
     EXPECT_EQ(progress.steps, listed);
     EXPECT_FALSE(progress.cancelEnabled);
-    EXPECT_EQ(e.failed, 1);
+    EXPECT_EQ(e.failed, 0);
+    EXPECT_EQ(e.noStock, 1) << "a code the site does not list is no failure";
+    EXPECT_TRUE(e.missed.empty());
     const std::u16string prefix = threads == 1 ? u"1スレッド(" : u"16スレッド(";
     EXPECT_EQ(e.statistics.rfind(prefix, 0), 0u) << toUtf8(e.statistics);
     const auto snap = snapshot(ls.store);
@@ -295,23 +302,40 @@ TEST_F(DownloaderLiveTest, NewStocksStopAtTheTablesRoomAndScratchStaysInside) {
   }
 }
 
-TEST_F(DownloaderLiveTest, CancelDuringTheFirstHandOutsDrainsAndReturnsMinusOne) {
-  testing::SiteSim slow;
-  ASSERT_TRUE(slow.start({"--seed", std::to_string(kSeed), "--stocks", "20", "--latency-ms", "300"}));
-  const std::vector<int32_t> codes = someCodes(10);
-  LiveStore ls(kFirst, kLast, 12);
-  ls.store.unsaved = 1;
-  DownloadRequest req{0, t(kFirst), t(kLast), 0, 12};
-  DownloaderEnv e = env(4, slow.url());
-  CancellingProgress progress;
-  e.progress = &progress;
-  EXPECT_EQ(downloadPrices(&req, &ls.store, codes.data(), e), -1);
-  EXPECT_EQ(e.handedOut, 1);
-  // The running job had finished and written its stock before the return.
-  EXPECT_EQ(e.stored, 1);
-  EXPECT_EQ(ls.store.stockCount, 1);
-  EXPECT_EQ(ls.store.unsaved, 0);
-  EXPECT_FALSE(progress.cancelEnabled);
+double secondsOf(const std::function<void()>& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// A cancel ends the running transfers rather than waiting for them: the job
+// handed out before it stores nothing, and the run returns at once even
+// from a server that trickles 8 bytes every 2 s under the real limits.
+TEST_F(DownloaderLiveTest, CancelEndsTheRunningTransfers) {
+  struct Case { std::vector<std::string> args; };
+  const Case cases[] = {{{"--latency-ms", "3000"}}, {{"--trickle", "100", "--trickle-ms", "2000"}}};
+  for (const Case& c : cases) {
+    testing::SiteSim slow;
+    std::vector<std::string> args = {"--seed", std::to_string(kSeed), "--stocks", "20"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ASSERT_TRUE(slow.start(args));
+    const std::vector<int32_t> codes = someCodes(10);
+    LiveStore ls(kFirst, kLast, 12);
+    ls.store.unsaved = 1;
+    DownloadRequest req{0, t(kFirst), t(kLast), 0, 12};
+    DownloaderEnv e = env(4, slow.url());
+    CancellingProgress progress;
+    e.progress = &progress;
+    int n = 0;
+    const double seconds = secondsOf([&] { n = downloadPrices(&req, &ls.store, codes.data(), e); });
+    EXPECT_EQ(n, kDownloadCancelled);
+    EXPECT_LT(seconds, 2.5) << c.args[0] << ": the cancel waited for the transfer";
+    EXPECT_EQ(e.handedOut, 1);
+    EXPECT_EQ(e.stored, 0);
+    EXPECT_EQ(ls.store.stockCount, 0);
+    EXPECT_EQ(ls.store.unsaved, 0);
+    EXPECT_FALSE(progress.cancelEnabled);
+  }
 }
 
 TEST_F(DownloaderLiveTest, AServerThatStopsAnsweringCannotHangACancel) {
@@ -359,6 +383,140 @@ TEST_F(DownloaderLiveTest, FaultyAnswersLeaveTheirStocksUnchangedAndKeepTheOther
   }
   EXPECT_GT(changed, 0);
   EXPECT_LE(changed, e.stored);
+}
+
+// Over several windows a faulty site leaves each stock the bars of the
+// windows that came whole (nothing of the others), names the stocks with
+// missing days and their missed range, and fetching those ranges again from
+// a sound site completes every stock without a day twice.
+TEST_F(DownloaderLiveTest, FailedWindowsAreNamedAndFilledLater) {
+  const CivilDate first{2007, 6, 1}, last{2008, 3, 14};  // five windows
+  const std::vector<int32_t> codes = someCodes(24);
+  const int expected = static_cast<int>(codes.size());
+  LiveStore ls(first, last, expected);
+  testing::SiteSim faulty;
+  ASSERT_TRUE(faulty.start({"--seed", std::to_string(kSeed), "--stocks", std::to_string(kSimStocks),
+                            "--cut", "15", "--reset", "10", "--status", "10", "--bad-markers", "5"}));
+  DownloaderEnv e = env(4, faulty.url());
+  e.retryPauseMs = 0;
+  DownloadRequest req{0, t(first), t(last), 0, expected};
+  ASSERT_GT(downloadPrices(&req, &ls.store, codes.data(), e), 0);
+  EXPECT_GT(e.incomplete, 0) << "no stock with both kinds of window; pick another seed";
+  ASSERT_FALSE(e.missed.empty());
+  std::map<int32_t, MissedRange> missed;
+  for (const MissedRange& m : e.missed) EXPECT_TRUE(missed.emplace(m.code, m).second) << "one entry per code";
+
+  for (const auto& [code, s] : snapshot(ls.store)) {
+    const Snapshot whole = truth(code, first, last);
+    const std::set<std::tuple<int, int, int, int, int, int, int>> all(whole.bars.begin(), whole.bars.end());
+    const std::set<std::tuple<int, int, int, int, int, int, int>> have(s.bars.begin(), s.bars.end());
+    EXPECT_EQ(have.size(), s.bars.size()) << code << " holds a day twice";
+    for (const auto& b : s.bars) EXPECT_TRUE(all.count(b)) << code << " holds a row of a failed page";
+    const auto it = missed.find(code);
+    for (const auto& b : whole.bars) {
+      if (have.count(b)) continue;
+      ASSERT_NE(it, missed.end()) << code << " lacks days but is not named";
+      const int key = std::get<0>(b);
+      const CivilDate a = breakDown(it->second.first), z = breakDown(it->second.last);
+      EXPECT_GE(key, dateKey(a.year, a.month, a.day)) << code;
+      EXPECT_LE(key, dateKey(z.year, z.month, z.day)) << code;
+    }
+  }
+
+  // The later load: each named stock's missed range again, from a sound site.
+  const std::vector<MissedRange> again = e.missed;
+  e = env(4, sim_->url());
+  for (const MissedRange& m : again) {
+    const int32_t one[] = {m.code, 0};
+    req = DownloadRequest{ls.store.stockCount, m.first, m.last, 0, expected};
+    ASSERT_GT(downloadPrices(&req, &ls.store, one, e), 0) << m.code;
+  }
+  EXPECT_TRUE(e.missed.empty());
+  const auto filled = snapshot(ls.store);
+  EXPECT_EQ(static_cast<int>(filled.size()), expected - 2);  // all but the unknown code
+  for (const auto& [code, s] : filled) EXPECT_TRUE(s == truth(code, first, last)) << code;
+}
+
+// A site that answers nothing updates no stock: the run says so instead of
+// returning the unchanged count, leaves the table as it was and names every
+// stock with the whole range.
+TEST_F(DownloaderLiveTest, ASiteThatAnswersNothingUpdatesNothing) {
+  const std::vector<int32_t> codes = someCodes(3);
+  LiveStore ls(kFirst, kLast, 6);
+  DownloadRequest req{0, t(kFirst), t(kLast), 0, 6};
+  DownloaderEnv e = env(2, sim_->url());
+  ASSERT_EQ(downloadPrices(&req, &ls.store, codes.data(), e), 4);
+  const auto before = snapshot(ls.store);
+  struct Case { const char* host; std::vector<std::string> sim; };
+  const Case cases[] = {{"http://127.0.0.1:1", {}}, {nullptr, {"--status", "100"}},
+                        {nullptr, {"--cut", "100"}}, {nullptr, {"--bad-markers", "100"}}};
+  for (const Case& c : cases) {
+    testing::SiteSim bad;
+    if (!c.host) ASSERT_TRUE(bad.start(c.sim));
+    e = env(2, c.host ? c.host : bad.url());
+    e.retryPauseMs = 0;
+    req = DownloadRequest{4, t(kFirst), t(kLast), 1, 6};
+    EXPECT_EQ(downloadPrices(&req, &ls.store, nullptr, e), kDownloadNothingUpdated) << (c.host ? c.host : c.sim[0]);
+    EXPECT_EQ(ls.store.stockCount, 4);
+    EXPECT_EQ(e.failed, 4);
+    ASSERT_EQ(e.missed.size(), 4u);
+    EXPECT_EQ(e.missed[0].first, t(kFirst));
+    EXPECT_EQ(e.missed[0].last, t(kLast));
+    EXPECT_TRUE(snapshot(ls.store) == before);
+  }
+  const std::u16string text = incompleteStocksText(e.missed);
+  EXPECT_EQ(text.rfind(u"4銘柄", 0), 0u) << toUtf8(text);
+  for (int i = 0; i < 3; ++i) EXPECT_NE(text.find(fromUtf8(std::to_string(codes[i]))), std::u16string::npos);
+  EXPECT_TRUE(incompleteStocksText({}).empty());
+}
+
+// A site that is down is given up on after a run of stocks that got
+// nothing: a scan does not ask all 8705 codes of a closed port, and the
+// stocks of a list that were not asked for are named like the failed ones.
+TEST_F(DownloaderLiveTest, ASiteThatIsDownIsGivenUpOn) {
+  std::vector<int32_t> codes;
+  for (int32_t c = 1301; c <= 1400; ++c) codes.push_back(c);
+  codes.push_back(0);
+  for (const bool scan : {false, true}) {
+    LiveStore ls(kFirst, kLast, scan ? kFullMarketStocks : 100);
+    DownloadRequest req{0, t(kFirst), t(kLast), 0, scan ? kFullMarketStocks : 100};
+    DownloaderEnv e = env(4, "http://127.0.0.1:1");
+    e.retryPauseMs = 0;
+    EXPECT_EQ(downloadPrices(&req, &ls.store, scan ? nullptr : codes.data(), e), kDownloadNothingUpdated);
+    EXPECT_LE(e.handedOut, 32 + 4) << scan;
+    EXPECT_EQ(ls.store.stockCount, 0);
+    if (!scan) {
+      EXPECT_EQ(e.failed, 100);
+      EXPECT_EQ(e.missed.size(), 100u);
+    }
+  }
+}
+
+// A failed page is asked for again a bounded number of times, no more.
+TEST_F(DownloaderLiveTest, AFailedPageIsAskedForAFewTimes) {
+  testing::SiteSim refusing;
+  ASSERT_TRUE(refusing.start({"--seed", std::to_string(kSeed), "--stocks", "20", "--status", "100"}));
+  const int32_t one[] = {someCodes(1)[0], 0};
+  LiveStore ls({2007, 12, 1}, kLast, 2);  // two windows
+  for (int attempts : {1, 3}) {
+    DownloadRequest req{0, t({2007, 12, 1}), t(kLast), 0, 2};
+    DownloaderEnv e = env(1, refusing.url());
+    e.attempts = attempts;
+    e.retryPauseMs = 0;
+    const std::string counter = refusing.url() + "/sitesim/requests";
+    auto requests = [&] {
+      HttpClient* c = openHttpClient(kProgramAgent);
+      PageReader r;
+      char line[kLineBufferSize] = {};
+      if (openPageReader(&r, c, counter.c_str())) nextLine(line, &r);
+      destroyPageReader(&r);
+      closeHttpClient(c);
+      return std::atoi(line);
+    };
+    const int before = requests();
+    EXPECT_EQ(downloadPrices(&req, &ls.store, one, e), kDownloadNothingUpdated);
+    EXPECT_EQ(requests() - before, 2 * attempts);
+  }
 }
 
 }  // namespace

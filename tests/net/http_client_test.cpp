@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "net/page_reader.h"
 #include "net/price_history.h"
 #include "sitesim_fixture.h"
+#include "platform/ui.h"
 #include "store/price_store.h"
 
 namespace candora {
@@ -68,6 +70,73 @@ TEST(HttpClientTest, FaultModesEndWithTheFailureCode) {
     closeHttpClient(client);
     clearStore(&store);
   }
+}
+
+double secondsSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The low-speed limit and the page limit each end a page that would take
+// far longer; the limits are shortened here as a caller may.
+TEST(HttpClientTest, LimitsEndAPageThatDragsOn) {
+  struct Case {
+    const char* what;
+    const char* trickleMs;  // 8 bytes per pause: the whole page takes minutes
+    long lowSpeedSeconds;
+    long pageMs;
+  };
+  const Case cases[] = {{"under 64 bytes/s", "2000", 1, 120000}, {"page time", "5", 30, 1000}};
+  for (const Case& c : cases) {
+    testing::SiteSim sim;
+    ASSERT_TRUE(sim.start({"--trickle", "100", "--trickle-ms", c.trickleMs}));
+    HttpTimeouts t;
+    t.lowSpeedSeconds = c.lowSpeedSeconds;
+    t.pageMs = c.pageMs;
+    HttpClient* client = openWorkerClient(0, &t);
+    PriceStore store{};
+    ASSERT_TRUE(allocateStore(&store, 80, 1));
+    ASSERT_TRUE(buildCalendar(&store, makeStoreTime(2008, 4, 1), makeStoreTime(2008, 6, 6)));
+    char url[kUrlUnits];
+    ASSERT_TRUE(priceHistoryUrl(url, sizeof url, sim.url(), makeStoreTime(2008, 4, 1),
+                                makeStoreTime(2008, 6, 6), 1301));
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(parsePriceHistoryPage(client, url, &store, &store.stocks[0]), kPageFailed) << c.what;
+    EXPECT_LT(secondsSince(t0), 8) << c.what << ": the limit did not end the page";
+    closeHttpClient(client);
+    clearStore(&store);
+  }
+}
+
+// A cancel set on another thread ends a request in flight within a second,
+// and no request opens while it is set.
+TEST(HttpClientTest, CancelEndsATransferInFlight) {
+  testing::SiteSim sim;
+  ASSERT_TRUE(sim.start({"--trickle", "100", "--trickle-ms", "2000"}));
+  NullProgress progress;
+  HttpClient* c = openWorkerClient(0);
+  setHttpCancel(c, &progress);
+  const std::string url = sim.url() + "/t?c=2008&a=4&b=1&f=2008&d=6&e=6&g=d&s=1301&y=0&z=";
+  HttpRequest* r = httpOpen(c, url.c_str());
+  ASSERT_TRUE(r);
+  std::chrono::steady_clock::time_point cancelledAt;
+  std::thread canceller([&progress, &cancelledAt] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    cancelledAt = std::chrono::steady_clock::now();
+    progress.cancel();
+  });
+  char buf[64];
+  while (httpRead(r, buf, sizeof buf) > 0) {
+  }
+  const auto ended = std::chrono::steady_clock::now();
+  canceller.join();
+  EXPECT_LT(std::chrono::duration<double>(ended - cancelledAt).count(), 1.0) << "the read went on after the cancel";
+  EXPECT_FALSE(httpCompleted(r));
+  httpClose(r);
+  EXPECT_TRUE(httpCancelled(c));
+  EXPECT_EQ(httpOpen(c, url.c_str()), nullptr);
+  progress.resetCancel();
+  EXPECT_TRUE(httpOpen(c, (sim.url() + "/sitesim/requests").c_str()));
+  closeHttpClient(c);
 }
 
 TEST(HttpClientTest, RefusedConnectionCannotBeOpened) {

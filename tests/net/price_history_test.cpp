@@ -127,6 +127,9 @@ TEST(PriceHistoryPageTest, ReturnCodes) {
       {"another page", u"<title>Yahoo!ファイナンス</title>" + withRows.substr(withRows.find(u"</title>")) + u"</table>",
        kPageFailed, 0},
       {"empty body", u"", kPageFailed, 0},
+      {"the site lists no such stock", kHead.substr(0, kHead.find(u"<b class")) + u"<p>該当する銘柄はありません。</p>",
+       kPageNoStock, 0},
+      {"cut before the form", kHead.substr(0, kHead.find(u"<input")), kPageFailed, 0},
   };
   for (const auto& c : cases) {
     TestStore ts({2008, 3, 1}, {2008, 3, 31});
@@ -136,8 +139,8 @@ TEST(PriceHistoryPageTest, ReturnCodes) {
 }
 
 TEST(PriceHistoryPageTest, RowsOutsideTheCalendarOrCapacityAreDropped) {
-  // A 3-day calendar (17-19, plus the day after) has room for 3 bars
-  // (3 * 5 / 7 + 1); the page lists a day after the calendar, four days
+  // A 3-day calendar (17-19, plus the day after) has room for 3 bars; the
+  // page lists a day after the calendar, four days
   // inside and two split notes that cannot be taken.
   std::u16string body = kHead + row(u"2008年3月21日", kCells);
   for (int d = 20; d >= 17; --d) body += row(u"2008年3月" + fromUtf8(std::to_string(d)) + u"日", kCells);

@@ -87,6 +87,23 @@ TEST(StatementsPageTest, EmptyColumnIsSkippedAndPeriodsStayPacked) {
   }
 }
 
+// A months cell is read as an amount; one that does not fit 32 bits (or is
+// no number) must saturate, not overflow the conversion.
+TEST(StatementsPageTest, OutlandishMonthsCellsSaturate) {
+  struct Case { const char16_t* cell; int32_t months; };
+  const Case cases[] = {{u"546百万6", INT32_MAX}, {u"-54600百万", INT32_MIN}, {u"12", 12}};
+  for (const Case& c : cases) {
+    std::u16string p = page({u"2008年3月期", u"2007年3月期"});
+    const std::u16string row0 = u"<td>決算月数</td>\n" + cell(u"10");
+    const size_t at = p.find(row0);
+    ASSERT_NE(at, std::u16string::npos);
+    p.replace(at, row0.size(), u"<td>決算月数</td>\n" + cell(c.cell));
+    StatementPeriod periods[3] = {};
+    EXPECT_GT(parseText(p, periods), 0);
+    EXPECT_EQ(periods[0].months, c.months);
+  }
+}
+
 TEST(StatementsPageTest, ReturnCodes) {
   const std::u16string good = page({u"2008年3月期", u"2007年3月期", u"2006年3月期"});
   auto edit = [&good](const std::u16string& from, const std::u16string& to) {

@@ -38,7 +38,8 @@ struct Folders {
     const std::string bin = testing::binFolder();
     for (const char* name : {"cloudline.so", "proxyline.so"})
       fs::copy_file(bin + "/" + name, program + "/" + name);
-    for (const char* name : {"notplugin.so", "badcheck.so", "noalloc.so", "nullobject.so", "zerocount.so"})
+    for (const char* name : {"notplugin.so", "badcheck.so", "noalloc.so", "nullobject.so", "zerocount.so",
+                             "throwing.so"})
       fs::copy_file(bin + "/plugin-fixtures/" + name, program + "/" + name);
     std::ofstream(program + "/x.so") << "not a library\n";
     fs::create_directory(program + "/folder.so");
@@ -63,6 +64,7 @@ TEST(PluginHost, DiscoveryChecksBindsAndActivates) {
       {"notplugin.so", PluginFileState::kRefused, kNoVersionCheck},
       {"nullobject.so", PluginFileState::kRefused, kBadLibrary},
       {"proxyline.so", PluginFileState::kRefused, kNoVersionCheck},
+      {"throwing.so", PluginFileState::kRefused, kBadLibrary},
       {"x.so", PluginFileState::kUnloadable, u""},
       {"zerocount.so", PluginFileState::kRefused, kBadLibrary},
   };

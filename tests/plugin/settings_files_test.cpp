@@ -86,7 +86,9 @@ TEST(SettingsFiles, CutShortOrMalformedKeepDefaults) {
             "2,TITLE\n" +
                 std::string(200, '1') + "\n"  // longer than the 128-character buffer
             "1,0,1.00,1,1.00\n"      // set 2 line 1: the long line spent line 0
-            "3,TITLE\n"
+            "3,TITLE\n" +
+                std::string("5") + std::string(1, '\0') + std::string(125, 'x') +
+                "1,1,7.00,1,8.00\n"    // overlong with a NUL early on: one skipped line
             "1,1,5.00,1,6.0");       // cut off mid-line: not taken
   writeFile(folder + "/lvw.csv", "all_list\n10,20,30\nsim_list\n1,2,3,4,5\nzikeiretu_list\n9,9,9,9,9");
   writeFile(folder + "/chat_opt.csv", "disp\n0,0,0,0,0\ncolor\n1,2,3,4,99999999\n");
@@ -103,6 +105,7 @@ TEST(SettingsFiles, CutShortOrMalformedKeepDefaults) {
   EXPECT_EQ(p.condition(2, 0)->enabled, 0);
   EXPECT_EQ(p.condition(2, 1)->enabled, 1);
   EXPECT_EQ(p.condition(3, 0)->enabled, 0);
+  EXPECT_EQ(p.condition(3, 1)->enabled, 0) << "the tail of a line is never a line of its own";
   EXPECT_EQ(p.column_widths[0][0], 64) << "three widths for five columns";
   EXPECT_EQ(p.column_widths[4][2], 5);
   EXPECT_EQ(p.column_widths[0][3], 64) << "the last line has no line end";

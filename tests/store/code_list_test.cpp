@@ -18,6 +18,7 @@ TEST(CodeList, ReadsCodesBeforeTheFirstCommaUntilAZero) {
       {"コード,名前\r\n1301\r\n", {0}},  // a heading ends the list at once
       {"1301\r\n0\r\n7203\r\n", {1301, 0}},
       {"", {0}},
+      {"1301\r\n7203\r\n1301,again\r\n9984\r\n", {1301, 7203, 9984, 0}},  // one stock per code
   };
   for (const auto& c : cases) {
     writeFileBytes(dir.file("codes.csv"), c.bytes);

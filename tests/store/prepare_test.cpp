@@ -59,7 +59,7 @@ TEST(Prepare, MeanBody) {
 
 TEST(Prepare, DropsBarsItCannotPlace) {
   TestStore t{7, 2};
-  ASSERT_EQ(t.store.dayCapacity, 6);
+  ASSERT_EQ(t.store.dayCapacity, 5);
   StockRecord* s = t.addStock(1301);
   t.addBar(s, 2, 100);
   t.addBar(s, 1, 100);
@@ -70,9 +70,9 @@ TEST(Prepare, DropsBarsItCannotPlace) {
 
   // A count beyond the slice (a reader's fault) is cut to the slice.
   s->bar_count = 9;
-  for (int i = 1; i < 6; ++i) s->bars[i] = s->bars[0];
-  EXPECT_EQ(prepareStock(&t.store, s), 3);
-  EXPECT_EQ(s->bar_count, 6);
+  for (int i = 1; i < 5; ++i) s->bars[i] = s->bars[0];
+  EXPECT_EQ(prepareStock(&t.store, s), 4);
+  EXPECT_EQ(s->bar_count, 5);
 }
 
 }  // namespace

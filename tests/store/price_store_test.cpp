@@ -18,8 +18,20 @@ using testing::makeEmptyStore;
 
 TEST(PriceStore, DayCapacity) {
   struct Case { int days; int capacity; };
-  for (const Case c : {Case{7, 6}, Case{1, 1}, Case{14, 11}, Case{365, 261}})
+  for (const Case c : {Case{7, 5}, Case{1, 1}, Case{5, 5}, Case{6, 5}, Case{8, 6}, Case{14, 10},
+                       Case{12, 10}, Case{365, 261}})
     EXPECT_EQ(dayCapacityFor(c.days), c.capacity) << c.days;
+}
+
+// Every start weekday and length up to a few weeks: the bound holds the
+// range's weekdays, whichever day it starts on.
+TEST(PriceStore, DayCapacityHoldsEveryWeekdayOfTheRange) {
+  for (int start = 0; start < 7; ++start)
+    for (int days = 1; days <= 40; ++days) {
+      int weekdays = 0;
+      for (int k = 0; k < days; ++k) weekdays += (start + k) % 7 < 5;
+      EXPECT_GE(dayCapacityFor(days), weekdays) << start << " " << days;
+    }
 }
 
 TEST(PriceStore, AllocatesDisjointSlicesAndEmptyRecords) {

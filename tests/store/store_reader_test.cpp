@@ -120,6 +120,22 @@ TEST_F(StoreReaderTest, DuplicatesAndDatesOutsideTheCalendar) {
   EXPECT_EQ(store.stocks[1].bars[0].open, 6);
 }
 
+// A year far outside any calendar must not wrap the date key onto a
+// January 2008 day (8390632 * 512 overflows 32 bits onto 2008/1/4's key).
+TEST_F(StoreReaderTest, HugeYearIsNoCalendarDay) {
+  int wrap = 0;
+  for (int y = 1 << 22; y < (1 << 24) && !wrap; ++y)
+    if (static_cast<int32_t>(static_cast<uint32_t>(y) * 512u + 1u * 32u + 4u) == dateKey(2008, 1, 4)) wrap = y;
+  ASSERT_NE(wrap, 0);
+  const std::string a = "2008,1,3,1,1,1,1,1,1\r\n" + std::to_string(wrap) + ",1,4,2,2,2,2,2,2\r\n" +
+                        "2008,1,7,3,3,3,3,3,3\r\n";
+  writeFileBytes(dir.file("value.csv"), a);
+  writeFileBytes(dir.file("index.csv"), "1301,0,3,a,m\r\n");
+  ASSERT_EQ(read(StoreFormat::kText), 1);
+  ASSERT_EQ(store.stocks[0].bar_count, 1) << "the huge year ends the stock like any date outside the calendar";
+  EXPECT_EQ(store.stocks[0].bars[0].open, 1);
+}
+
 TEST_F(StoreReaderTest, DamagedBinaryStoresReadWhatIsThere) {
   std::string value;
   for (int d = 1; d <= 31; ++d) value += binBar(2008, 1, d, d * 10);
@@ -182,7 +198,8 @@ TEST_F(StoreReaderTest, CodeListGoesThroughTheQuickTable) {
     quick += le32(static_cast<uint32_t>(v));
   }
   writeFileBytes(dir.file("quick_bin.bin"), quick);
-  const int32_t codes[] = {998407, 7203, 1301, 0};  // 7203 is not stored
+  // 7203 is not stored; a code asked for twice is one stock.
+  const int32_t codes[] = {998407, 7203, 1301, 998407, 1301, 0};
   ASSERT_EQ(read(StoreFormat::kBinary, codes), 2);
   EXPECT_EQ(store.stocks[0].code, 998407);  // list order
   EXPECT_EQ(store.stocks[0].bars[0].open, 2);
