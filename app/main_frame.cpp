@@ -26,6 +26,7 @@
 #include "app/qt_messages.h"
 #include "app/read_options_dialog.h"
 #include "app/series_window.h"
+#include "app/sim_commands.h"
 #include "app/statements_window.h"
 #include "app/shutdown_dialog.h"
 #include "app/split_list_dialog.h"
@@ -72,6 +73,10 @@ MainFrame::MainFrame(const FrameSetup& setup) : setup_(setup) {
   mdi_->setObjectName(QStringLiteral("MDICLIENT"));
   setCentralWidget(mdi_);
   busy_ = new BusyDialog(this);
+  screening_ = new ScreeningCommands(
+      &session_, messages_,
+      ScreeningFrame{this, [this](ChildWindow* c) { return addChild(c); }, [this](int i) { setCurrentStock(i); },
+                     [this](int id) { command(id); }});
   buildMenus();
   buildCommandTable();
   connect(mdi_, &QMdiArea::subWindowActivated, this, &MainFrame::showMenuFor);
@@ -170,8 +175,14 @@ void MainFrame::buildCommandTable() {
       {kCmdChartPage, [this] { openWebPage(kCmdChartPage); }},
       {kCmdSplitList, [this] { splitList(); }},
       {kCmdPluginSelect, [this] { showPluginSelection(&session_.plugins, this); }},
+      {kCmdSimulateAllShow, [this] { screening_->showAllResults(); }},
       {kCmdAddFavorite, [this] { addFavorite(); }},
       {kCmdFavoritesDialog, [this] { organizeFavorites(); }},
+      {kCmdConditions, [this] { screening_->conditions(); }},
+      {kCmdExtract, [this] { screening_->extract(); }},
+      {kCmdSimOptions, [this] { screening_->simOptions(); }},
+      {kCmdSimulateOne, [this] { screening_->simulateOne(); }},
+      {kCmdSimulateAll, [this] { screening_->simulateAll(); }},
       {kCmdCascade, [this] { mdi_->cascadeSubWindows(); }},
       {kCmdTile, [this] { mdi_->tileSubWindows(); }},
       {kCmdArrangeIcons, [this] { mdi_->tileSubWindows(); }},
@@ -187,7 +198,8 @@ void MainFrame::buildCommandTable() {
 }
 
 void MainFrame::command(int id) {
-  if (isBusy()) return;  // the frame takes no commands while a long one runs
+  // The frame takes no commands while a long one runs.
+  if (isBusy() || screening_->running()) return;
   if (id >= kFirstMdiChild) {
     const QList<QMdiSubWindow*> list = mdi_->subWindowList();
     if (id - kFirstMdiChild < list.size()) mdi_->setActiveSubWindow(list[id - kFirstMdiChild]);
@@ -318,6 +330,7 @@ void MainFrame::showEvent(QShowEvent* event) {
 }
 
 void MainFrame::notifyChildren() {
+  screening_->sessionChanged();
   for (QMdiSubWindow* w : mdi_->subWindowList())
     if (auto* c = qobject_cast<ChildWindow*>(w->widget())) c->sessionChanged();
 }
@@ -584,7 +597,7 @@ void MainFrame::finishUnattended(int status) {
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {
-  if (isBusy()) {
+  if (isBusy() || screening_->running()) {
     event->ignore();
     return;
   }

@@ -20,6 +20,7 @@ namespace candora::app {
 
 class BusyDialog;
 class ChildWindow;
+class ScreeningCommands;
 class ShutdownDialog;
 
 struct FrameSetup {
@@ -45,6 +46,7 @@ class MainFrame final : public QMainWindow {
   BusyDialog* busyDialog() const { return busy_; }
   bool isBusy() const { return busyDepth_ > 0; }
   QMdiArea* mdiArea() const { return mdi_; }
+  ScreeningCommands* screening() const { return screening_; }
   // The unattended run's outcome: -1 while undecided, else the exit status.
   int unattendedStatus() const { return unattendedStatus_; }
 
@@ -95,6 +97,7 @@ class MainFrame final : public QMainWindow {
   Messages* messages_;
   std::unique_ptr<Messages> ownMessages_;
   BusyDialog* busy_ = nullptr;
+  ScreeningCommands* screening_ = nullptr;
   QPointer<ShutdownDialog> shutdown_;
   QMdiArea* mdi_ = nullptr;
   QList<QMenu*> frameMenus_, chartMenus_;
