@@ -6,6 +6,7 @@
 #include "app/chart_window.h"
 #include "app/command_ids.h"
 #include "app/main_frame.h"
+#include "app/plugin_lines_dialog.h"
 #include "chart/chart_options.h"
 #include "chart/chart_view.h"
 
@@ -35,6 +36,9 @@ void chartOptionCommand(MainFrame* frame, Messages* messages, int id) {
   if (id == kCmdChartOptions) {
     if (!messages) return;
     ChartOptionsDialog dialog(&chartOptions(), messages, frame);
+    // "拡張指標(&E)": the plug-in lines' settings, over the same dialog.
+    QObject::connect(&dialog, &ChartOptionsDialog::extendedRequested, &dialog,
+                     [frame, messages, &dialog] { showPluginLines(&frame->session().plugins, &dialog, messages); });
     dialog.exec();
   } else if (!applyChartOptionCommand(&chartOptions(), id)) {
     return;

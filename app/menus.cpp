@@ -42,9 +42,10 @@ const std::vector<MenuEntry>& menuTable() {
       {2, 312, "指標1(&1)", true},
       {2, 313, "指標2(&2)", true},
       {2, 323, "凡例(&E)", true},
-      {2, 315, "1:1:1:1(&1)", true},
-      {2, 316, "3:2:1:1(&3)", true},
-      {2, 317, "2:1:1:1(&2)", true},
+      {2, 0, "分割比率(&P)", true},
+      {3, 315, "1:1:1:1(&1)", true},
+      {3, 316, "3:2:1:1(&3)", true},
+      {3, 317, "2:1:1:1(&2)", true},
       {2, 314, "詳細設定(&O)...", true},
       {1, 0, "YAHOO!(&Y)", false},
       {2, 320, "詳細情報(&S)", false},
@@ -103,7 +104,7 @@ const std::vector<int>& dataCommands() {
 
 QList<QMenu*> buildMenus(bool chartMenu, QWidget* parent, QMenu** favorites, QMenu** windows) {
   QList<QMenu*> tops;
-  QMenu* levels[3] = {nullptr, nullptr, nullptr};
+  QMenu* levels[4] = {nullptr, nullptr, nullptr, nullptr};
   for (const MenuEntry& e : menuTable()) {
     if (e.chartOnly && !chartMenu) continue;
     const QString text = QString::fromUtf8(e.text);

@@ -10,7 +10,7 @@
 namespace candora::app {
 
 struct MenuEntry {
-  int depth;          // 0 top-level menu, 1 its item or submenu, 2 a submenu's item
+  int depth;          // 0 top-level menu, 1 its item or submenu, 2 and 3 deeper
   int id;             // 0 for a (sub)menu title; -1 for a separator
   const char* text;   // UTF-8; "\t" separates the accelerator label
   bool chartOnly;     // only in "IDM_CHAT_MENU"
