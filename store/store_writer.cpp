@@ -1,6 +1,9 @@
 #include "store/store_writer.h"
 
 #include <bit>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -92,7 +95,9 @@ int stageStoreFiles(const PriceStore* store, const std::string& folder, StoreFor
   const char* fileNames[4] = {names.value, names.index, names.quick, "len.csv"};
   const char* steps[4] = {"value", "index", "quick", "len"};
   auto fail = [&](int which) {
-    messages.show(fromUtf8(joinPath(folder, fileNames[which])) + u" open error", kCaptionError);
+    // Name the file that failed and why: a full disk is not an open error.
+    if (files[which].path.empty()) files[which].path = joinPath(folder, fileNames[which]);
+    messages.show(atomicErrorText(files[which]), kCaptionError);
     for (AtomicFile& f : files) atomicAbandon(&f);
     return -1;
   };
@@ -257,8 +262,13 @@ int readSplitFile(PriceStore* store, const std::string& folder) {
   std::u16string line;
   while (readTextLine(fp, &line, 127)) {
     if (line.empty() || line.find(u',') != std::u16string::npos) continue;
-    long code = std::strtol(toUtf8(line).c_str(), nullptr, 10);
-    if (code <= 0) continue;
+    // A code line is digits only; anything else (or a number past the code
+    // range, which a cast would wrap onto another stock) names no stock.
+    const std::string text = toUtf8(line);
+    char* end = nullptr;
+    errno = 0;
+    const long long code = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || errno == ERANGE || code <= 0 || code > INT32_MAX) continue;
     int i = findStockByCode(store, static_cast<int32_t>(code));
     if (i < 0) continue;
     if (!ptrListContains(&store->splitStocks, &store->stocks[i])) {

@@ -1,5 +1,6 @@
 #include "store/text_file.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,8 +17,10 @@ bool atomicOpen(AtomicFile* f, const std::string& path) {
   f->tmpPath = path + ".tmp";
   f->written = 0;
   f->failed = false;
+  f->error = 0;
   f->fp = std::fopen(f->tmpPath.c_str(), "wb");
   if (f->fp) setvbuf(f->fp, nullptr, _IOFBF, 1 << 16);
+  else f->error = errno;
   return f->fp != nullptr;
 }
 
@@ -25,6 +28,7 @@ bool atomicWrite(AtomicFile* f, const void* data, size_t n) {
   if (f->failed || !f->fp) return false;
   if (n && std::fwrite(data, 1, n, f->fp) != n) {
     f->failed = true;
+    f->error = errno ? errno : EIO;
     return false;
   }
   f->written += static_cast<long long>(n);
@@ -51,10 +55,22 @@ bool atomicWriteLine(AtomicFile* f, std::u16string_view text) {
 
 bool atomicFinish(AtomicFile* f, bool durable) {
   if (!f->fp) return false;
-  bool ok = !f->failed && std::fflush(f->fp) == 0 && (!durable || fsync(fileno(f->fp)) == 0);
-  if (std::fclose(f->fp) != 0) ok = false;
+  // The buffered tail of a write reaches the disk only here, so a full disk
+  // is often first seen by fflush, fsync or fclose.
+  bool ok = !f->failed;
+  if (ok && (std::fflush(f->fp) != 0 || (durable && fsync(fileno(f->fp)) != 0))) {
+    ok = false;
+    f->error = errno;
+  }
+  if (std::fclose(f->fp) != 0 && ok) {
+    ok = false;
+    f->error = errno;
+  }
   f->fp = nullptr;
-  if (!ok) f->failed = true;
+  if (!ok) {
+    f->failed = true;
+    if (!f->error) f->error = EIO;
+  }
   return ok;
 }
 
@@ -67,6 +83,14 @@ void atomicAbandon(AtomicFile* f) {
   if (f->fp) std::fclose(f->fp);
   f->fp = nullptr;
   if (!f->tmpPath.empty()) std::remove(f->tmpPath.c_str());
+}
+
+std::u16string atomicErrorText(const AtomicFile& f) {
+  const std::u16string path = fromUtf8(f.path);
+  if (!f.failed) return path + u" open error";
+  if (f.error == ENOSPC || f.error == EDQUOT)
+    return path + u" write error: ディスクの空き容量が足りません。";
+  return path + u" write error: " + fromUtf8(std::strerror(f.error ? f.error : EIO));
 }
 
 void syncFolderOf(const std::string& path) {

@@ -16,6 +16,7 @@ struct AtomicFile {
   FILE* fp = nullptr;
   long long written = 0;  // bytes so far, the offset of the next byte
   bool failed = false;    // a write failed; commit will refuse
+  int error = 0;          // errno of the first failure, for the message
 };
 
 bool atomicOpen(AtomicFile* f, const std::string& path);
@@ -31,6 +32,10 @@ bool atomicFinish(AtomicFile* f, bool durable = true);
 bool atomicRename(AtomicFile* f);
 // Closes and removes the temporary file.
 void atomicAbandon(AtomicFile* f);
+// What the user is told when f could not be written: "<path> open error"
+// when it never opened, otherwise the path and why the bytes did not land
+// (a full disk above all).
+std::u16string atomicErrorText(const AtomicFile& f);
 // fsync of the folder holding path, so that renames survive a power loss.
 void syncFolderOf(const std::string& path);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -117,6 +119,12 @@ TEST_F(StoreWriterTest, SplitFileKeepsEntriesFromTheFirstDate) {
   testing::writeFileBytes(dir.file("split.csv"), "1301\r\n2008,3,3,1.0,1.500\r\n4444\r\n7203\r\n1301\r\n");
   EXPECT_EQ(readSplitFile(&store, dir.path()), 2);  // 4444 is not stored; 1301 once
   EXPECT_EQ(store.splitStocks.count, 2);
+
+  // 2^32 + 1301 would wrap onto 1301; a code with trailing text is no code.
+  ptrListClear(&store.splitStocks);
+  testing::writeFileBytes(dir.file("split.csv"), "4294968597\r\n7203x\r\n99999999999999999999999\r\n");
+  EXPECT_EQ(readSplitFile(&store, dir.path()), 0);
+  EXPECT_EQ(store.splitStocks.count, 0);
 }
 
 TEST_F(StoreWriterTest, HolidaysAndExport) {
@@ -182,6 +190,22 @@ TEST_F(StoreWriterTest, ARenameThatFailsAfterTheRecordIsFinishedByTheNextReader)
   EXPECT_EQ(dayNumber(len.first), dayNumber(later));
   for (int k = 0; k < 3; ++k)
     EXPECT_EQ(readFileBytes(dir.file(kStoreFiles[k])), readFileBytes(reference.file(kStoreFiles[k]))) << kStoreFiles[k];
+  EXPECT_FALSE(fileExists(dir.file(kCommitFile)));
+}
+
+TEST_F(StoreWriterTest, AFullDiskIsReportedAsSuchAndKeepsThePreviousStore) {
+  TempFolder dir;
+  ASSERT_EQ(writeStoreFiles(&store, dir.path(), StoreFormat::kBinary, store.firstDate, messages), 0);
+  const std::string before = readFileBytes(dir.file("value.bin"));
+  // /dev/full takes the open and fails every write with ENOSPC, as a disk
+  // that fills up during the save does.
+  ASSERT_EQ(symlink("/dev/full", dir.file("value.bin.tmp").c_str()), 0);
+  messages.shown.clear();
+  EXPECT_EQ(writeStoreFiles(&store, dir.path(), StoreFormat::kBinary, store.firstDate, messages), -1);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text,
+            fromUtf8(dir.file("value.bin")) + u" write error: ディスクの空き容量が足りません。");
+  EXPECT_EQ(readFileBytes(dir.file("value.bin")), before);
   EXPECT_FALSE(fileExists(dir.file(kCommitFile)));
 }
 
