@@ -33,7 +33,10 @@ ChartSource ChartArea::source() const {
   s.stockIndex = hasStock() ? view_->stockIndex : -1;
   s.options = &chartOptions();
   s.plugins = &session_->plugins;
-  s.sim = view_->sim;
+  // Found by code on every painting: a new simulation run or a reload
+  // replaces the results without telling each chart.
+  if (s.stockIndex >= 0 && session_->simulation.done)
+    s.sim = findSimResult(session_->simulation, session_->store.stocks[s.stockIndex].code);
   return s;
 }
 

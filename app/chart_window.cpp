@@ -69,8 +69,6 @@ void ChartWindow::sessionChanged() {
 
 void ChartWindow::showStock(int index) {
   view_.stockIndex = index;
-  // The whole-market simulation's marks for this stock join here once it exists.
-  view_.sim = nullptr;
   view_.leadDays = leadDaysInForce(chartOptions(), &session_->plugins);
   view_.end = session_->displayDate;
   setLayoutStock(&view_.layout, &session_->store.stocks[index], &session_->store.calendar);

@@ -1,6 +1,7 @@
 #include "app/sim_commands.h"
 
 #include <QMdiSubWindow>
+#include <QWidget>
 
 #include "analysis/screening.h"
 #include "app/condition_dialog.h"
@@ -10,6 +11,7 @@
 #include "app/sim_options_dialog.h"
 #include "app/sim_result_dialog.h"
 #include "app/sim_stock_window.h"
+#include "chart/chart_view.h"
 #include "session/session.h"
 
 namespace candora::app {
@@ -73,10 +75,15 @@ bool ScreeningCommands::runMarket() {
   running_ = true;
   ScreenContext ctx;
   beginScreening(&ctx, &session_->store, &session_->statements, &session_->plugins, 0);
-  const int n = simulateMarket(session_->conditions, ctx, session_->simOptions, threads_, busy_, &summary_);
+  const int n = simulateMarket(session_->conditions, ctx, session_->simOptions, threads_, busy_, &session_->simulation);
   running_ = false;
+  // The charts mark the new hits (or drop the old ones after a cancel).
+  for (ChartView* v : chartWindows())
+    if (v->area) v->area->update();
   return n >= 0;
 }
+
+const SimSummary& ScreeningCommands::summary() const { return session_->simulation; }
 
 void ScreeningCommands::openResults() {
   if (result_) {
@@ -84,7 +91,7 @@ void ScreeningCommands::openResults() {
     result_->activateWindow();
     return;
   }
-  result_ = new SimResultDialog(&summary_, &session_->store, messages_, frame_.window);
+  result_ = new SimResultDialog(&session_->simulation, &session_->store, messages_, frame_.window);
   result_->setAttribute(Qt::WA_DeleteOnClose);
   connect(result_, &SimResultDialog::stockChosen, this, [this](int index) { frame_.setCurrentStock(index); });
   connect(result_, &SimResultDialog::commandRequested, this, [this](int id) { frame_.command(id); });
@@ -102,7 +109,7 @@ void ScreeningCommands::showAllResults() {
     openResults();
     return;
   }
-  if (!summary_.done && !runMarket()) return;
+  if (!session_->simulation.done && !runMarket()) return;
   openResults();
 }
 
@@ -110,7 +117,6 @@ void ScreeningCommands::sessionChanged() {
   if (session_->loaded) return;
   // The results point into the store that was cleared.
   delete result_.data();
-  clearSimSummary(&summary_);
 }
 
 }  // namespace candora::app

@@ -47,7 +47,7 @@ class ScreeningCommands final : public QObject {
   void sessionChanged();
 
   bool running() const { return running_; }
-  const SimSummary& summary() const { return summary_; }
+  const SimSummary& summary() const;
   SimBusyDialog* busyDialog() const { return busy_; }
   SimResultDialog* resultDialog() const;
   SimStockWindow* stockWindow() const;
@@ -61,7 +61,6 @@ class ScreeningCommands final : public QObject {
   Session* session_;
   Messages* messages_;
   ScreeningFrame frame_;
-  SimSummary summary_;
   SimBusyDialog* busy_ = nullptr;
   QPointer<SimResultDialog> result_;
   QPointer<SimStockWindow> stockWindow_;

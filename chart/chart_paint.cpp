@@ -17,7 +17,7 @@ constexpr int32_t kAverage[3] = {namiRgb(0, 255, 0), namiRgb(255, 0, 0), namiRgb
 constexpr int32_t kPsyco = namiRgb(0, 127, 127);
 constexpr int32_t kRsi = namiRgb(127, 127, 0);
 constexpr int32_t kDayChange = namiRgb(127, 127, 127);
-constexpr int32_t kSimColors[kSimSets] = {
+constexpr int32_t kSimColors[kSets] = {
     namiRgb(0, 0, 0),     namiRgb(153, 51, 0),  namiRgb(255, 0, 0),   namiRgb(255, 102, 0),
     namiRgb(255, 255, 0), namiRgb(0, 255, 0),   namiRgb(0, 0, 255),   namiRgb(255, 0, 255),
     namiRgb(192, 192, 192), namiRgb(240, 240, 240)};
@@ -363,12 +363,14 @@ void indicator2Pane(PaneContext& p) {
   pluginLines(p);
 }
 
-void simulationMarks(ChartCanvas* c, const ChartLayout& l, const SimMarks& sim, int bottom, int pen) {
+void simulationMarks(ChartCanvas* c, const ChartLayout& l, const SimStockResult& sim, int bottom, int pen) {
   c->setNullBrush();
   const int half = l.barWidth / 2;
-  for (int k = 0; k < kSimSets; ++k) {
+  for (int k = 0; k < kSets; ++k) {
     c->setPen(kPenSolid, pen, kSimColors[k]);
-    for (StoreTime d : sim.hits[k]) {
+    for (const SimHit& hit : sim.hitLists[k]) {
+      if (!hit.day) continue;
+      const StoreTime d = hit.day->time;
       if (dayNumber(d) < dayNumber(l.start) || dayNumber(d) > dayNumber(l.end)) continue;
       const int x = dayX(l, d);
       c->rectangle(x - half, 0, x + half, bottom);

@@ -9,6 +9,7 @@
 
 #include "chart/chart_canvas.h"
 #include "chart/chart_layout.h"
+#include "analysis/simulation.h"
 #include "chart/chart_options.h"
 #include "store/price_store.h"
 
@@ -16,14 +17,6 @@ namespace candora {
 
 struct PluginHost;
 
-constexpr int kSimSets = 10;
-
-// The shown stock's hits from the last whole-market simulation: per rule set
-// (buy 1-5, then sell 1-5) the days of its hits. The simulation fills it once
-// it exists; until then charts have none.
-struct SimMarks {
-  std::vector<StoreTime> hits[kSimSets];
-};
 
 // Everything a painting reads besides the layout.
 struct ChartSource {
@@ -31,7 +24,8 @@ struct ChartSource {
   int stockIndex = -1;
   const ChartOptions* options = nullptr;
   const PluginHost* plugins = nullptr;  // may be null: no plug-in lines
-  const SimMarks* sim = nullptr;
+  // The stock's result from the last whole-market simulation, or none.
+  const SimStockResult* sim = nullptr;
   const StockRecord* stock() const;
 };
 

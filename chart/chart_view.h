@@ -21,7 +21,6 @@ struct ChartView {
   ChartLayout layout;
   StoreTime end = 0;
   StoreTime start = 0;
-  const SimMarks* sim = nullptr;   // the stock's marks from the last whole-market simulation
   int leadDays = 0;
   int readoutIndex = -1;
   int lastSlot = -1;

@@ -283,6 +283,7 @@ bool clearSession(Session* s, Messages& messages, bool ask) {
   freeResults(&s->plugins);
   clearStore(&s->store);
   clearStatements(&s->statements);
+  clearSimSummary(&s->simulation);
   s->missed.clear();
   s->statementsFolder.clear();
   s->loaded = false;

@@ -77,6 +77,9 @@ struct Session {
   std::vector<std::u16string> favorites;  // menu texts "%i:%s", menu order
   ConditionSets conditions;  // the ten screening sets, cond.csv
   SimOptions simOptions;     // simf.csv
+  // The last whole-market simulation: the result dialog's rows and the
+  // charts' marks. It points into the store, so a clear ends it.
+  SimSummary simulation;
 };
 
 struct SessionUi {

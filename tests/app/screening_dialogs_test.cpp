@@ -24,6 +24,8 @@
 #include "app/app_fixture.h"
 #include "app/command_ids.h"
 #include "app/condition_dialog.h"
+#include "app/chart_area.h"
+#include "app/chart_window.h"
 #include "app/extract_list_window.h"
 #include "app/list_window.h"
 #include "app/list_editor_dialog.h"
@@ -35,6 +37,7 @@
 #include "app/sim_options_dialog.h"
 #include "app/sim_result_dialog.h"
 #include "app/sim_stock_window.h"
+#include "chart/chart_options.h"
 #include "common/recording_ui.h"
 #include "common/store_builder.h"
 
@@ -560,6 +563,41 @@ TEST_F(ScreeningDialogsTest, RightClickOnAResultRowMakesThatStockCurrent) {
   f->command(kCmdClear);
   EXPECT_FALSE(f->screening()->resultDialog());
   EXPECT_FALSE(f->screening()->summary().done);
+}
+
+TEST_F(ScreeningDialogsTest, TheMarketRunMarksTheShownStocksChart) {
+  auto f = frameWithMarket();
+  Session& s = f->session();
+  priceSet(&s.conditions, 7, 0, 560);  // 売り3: magenta marks
+  const QList<QWidget*> charts = children(f.get(), "mychild2");
+  ASSERT_EQ(charts.size(), 1);
+  auto* chart = qobject_cast<ChartWindow*>(charts[0]);
+  ASSERT_TRUE(chart);
+  chart->sessionChanged();
+  auto magenta = [chart] {
+    const QImage shot = chart->area()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) n += (shot.pixel(x, y) & 0xffffff) == 0xff00ff;
+    return n;
+  };
+  const ChartOptions saved = chartOptions();
+  chartOptions().simMarks = 1;
+  EXPECT_EQ(magenta(), 0);  // no run yet
+
+  f->command(kCmdSimulateAll);
+  const SimStockResult* r = findSimResult(f->screening()->summary(), s.store.stocks[s.currentStock].code);
+  ASSERT_TRUE(r);
+  ASSERT_FALSE(r->hitLists[7].empty());
+  EXPECT_GT(magenta(), 100);
+  chartOptions().simMarks = 0;
+  EXPECT_EQ(magenta(), 0);
+  chartOptions().simMarks = 1;
+
+  // The marks go with the results when the store is cleared.
+  f->command(kCmdClear);
+  EXPECT_EQ(chart->area()->source().sim, nullptr);
+  chartOptions() = saved;
 }
 
 }  // namespace

@@ -273,8 +273,15 @@ TEST_F(ChartPaintTest, PluginLinesRunIntoTheLeadArea) {
 }
 
 TEST_F(ChartPaintTest, SimulationMarksOnlyInsideTheRangeAndWhenSwitchedOn) {
-  SimMarks sim;
-  sim.hits[2] = {at(2024, 6, 20), at(2024, 1, 10)};  // buy 3: red
+  SimStockResult sim{};
+  const StockRecord* s = stock();
+  auto hitOn = [&](StoreTime d) {
+    for (int i = 0; i < s->bar_count; ++i)
+      if (dayNumber(s->bars[i].day->time) == dayNumber(d)) return SimHit{s->bars[i].day, s->bars[i].close};
+    return SimHit{nullptr, 0};
+  };
+  sim.hitLists[2] = {hitOn(at(2024, 1, 10)), hitOn(at(2024, 6, 20))};  // buy 3: red
+  ASSERT_TRUE(sim.hitLists[2][0].day && sim.hitLists[2][1].day);
   source.sim = &sim;
   paint(at(2024, 6, 28), 400, 300);
   EXPECT_TRUE(canvas.where("rect", kRed).empty());
