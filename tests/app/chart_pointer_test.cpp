@@ -51,6 +51,16 @@ class ChartPointerTest : public ::testing::Test {
   }
   const ChartLayout& layout() { return window->view()->layout; }
   QString status() const { return window->statusBar()->currentMessage(); }
+  // Dark pixels on the candle readout's first line, the date line.
+  int dateInk() const {
+    ChartReadout* r = window->readout(kPaneCandle);
+    const QImage img = r->grab().toImage();
+    const QRect line = r->contentsRect();
+    int n = 0;
+    for (int y = line.top(); y < line.top() + 10; ++y)
+      for (int x = line.left(); x < line.right(); ++x) n += qGray(img.pixel(x, y)) < 100;
+    return n;
+  }
 
   Session session;
   std::unique_ptr<ChartWindow> window;
@@ -65,6 +75,7 @@ TEST_F(ChartPointerTest, AMoveOverADayShowsItUntilThePointerLeavesTheDays) {
   move(seriesX(layout(), i), y);
   EXPECT_TRUE(status().startsWith(QStringLiteral("2024/6/19 蝋燭 "))) << status().toStdString();
   EXPECT_EQ(window->view()->readoutIndex, i);
+  EXPECT_GT(dateInk(), 20);
   // The paint that follows draws the cross-hair only: the status text stays.
   settle();
   EXPECT_TRUE(status().startsWith(QStringLiteral("2024/6/19 ")));
@@ -79,6 +90,7 @@ TEST_F(ChartPointerTest, AMoveOverADayShowsItUntilThePointerLeavesTheDays) {
   EXPECT_TRUE(status().isEmpty());
   EXPECT_EQ(window->view()->readoutIndex, -1);
   EXPECT_EQ(window->view()->lastSlot, -1);
+  EXPECT_EQ(dateInk(), 0);  // no day, no date: the bare names stay below
   EXPECT_TRUE(window->view()->crossDrawn);  // the cross-hair goes anywhere in the area
 
   // Back over a day, then out of the area: cleared, and the cross-hair goes.
