@@ -1,9 +1,11 @@
 #include "app/chart_area.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include "app/chart_pointer.h"
 #include "app/qt_messages.h"
 #include "chart/qt_canvas.h"
 #include "session/session.h"
@@ -21,7 +23,11 @@ ChartArea::ChartArea(ChartView* view, Session* session, QWidget* parent)
   bar_->setEnabled(false);
   connect(bar_, &QScrollBar::valueChanged, this, &ChartArea::scrolled);
   view_->area = this;
+  pointer_ = std::make_unique<ChartPointer>(view_, this);
+  setMouseTracking(true);
 }
+
+ChartArea::~ChartArea() = default;
 
 bool ChartArea::hasStock() const {
   return view_->stockIndex >= 0 && session_->loaded && view_->stockIndex < session_->store.stockCount;
@@ -92,17 +98,33 @@ void ChartArea::resizeEvent(QResizeEvent* event) {
   relayout();
 }
 
-void ChartArea::paintEvent(QPaintEvent*) {
+void ChartArea::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.fillRect(QRect(0, 0, width(), clientHeight()), Qt::white);
-  view_->crossDrawn = false;
-  if (!hasStock()) return;
-  painter.setClipRect(QRect(0, 0, width(), clientHeight()));
-  QtCanvas canvas(&painter);
-  const ChartSource src = source();
-  layoutNow();
-  paintChart(&canvas, &view_->layout, src, clientHeight(), 0, 1);
-  Q_EMIT painted(toQString(chartTitle(src.stock())), toQString(chartStatusText(view_->layout)));
+  // A pointer move repaints only the cross-hair over the cached chart.
+  if (pointer_->paintOverlay(&painter, event->region())) return;
+  const bool stock = hasStock();
+  {
+    QPainter chart(pointer_->chartImage());
+    chart.fillRect(QRect(0, 0, width(), clientHeight()), Qt::white);
+    if (stock) {
+      chart.setClipRect(QRect(0, 0, width(), clientHeight()));
+      QtCanvas canvas(&chart);
+      layoutNow();
+      paintChart(&canvas, &view_->layout, source(), clientHeight(), 0, 1);
+    }
+  }
+  pointer_->chartPainted(&painter, event->region());
+  if (stock) Q_EMIT painted(toQString(chartTitle(source().stock())), toQString(chartStatusText(view_->layout)));
+}
+
+void ChartArea::mouseMoveEvent(QMouseEvent* event) {
+  // The drawing editor takes the move first.
+  if (hasStock()) pointer_->moved(event->position().toPoint());
+}
+
+void ChartArea::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  if (hasStock()) pointer_->left();
 }
 
 }  // namespace candora::app

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 #include "chart/chart_view.h"
 
@@ -15,10 +16,13 @@ struct Session;
 
 namespace candora::app {
 
+class ChartPointer;
+
 class ChartArea final : public QWidget {
   Q_OBJECT
  public:
   ChartArea(ChartView* view, Session* session, QWidget* parent = nullptr);
+  ~ChartArea() override;
 
   // The size message: layout for the current width and the scroll bar.
   void relayout();
@@ -38,6 +42,8 @@ class ChartArea final : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   bool hasStock() const;
@@ -49,6 +55,7 @@ class ChartArea final : public QWidget {
   Session* session_;
   QScrollBar* bar_;
   bool syncing_ = false;
+  std::unique_ptr<ChartPointer> pointer_;  // cross-hair, status text and readouts
 };
 
 }  // namespace candora::app

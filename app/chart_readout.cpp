@@ -1,6 +1,11 @@
 #include "app/chart_readout.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+
+#include "app/chart_area.h"
+#include "chart/chart_readouts.h"
+#include "chart/qt_canvas.h"
 
 namespace candora::app {
 
@@ -19,6 +24,27 @@ ChartReadout::ChartReadout(const char* name, int pane, ChartView* view, QWidget*
 void ChartReadout::showIndex(int series) {
   view_->readoutIndex = series;
   update();
+}
+
+void ChartReadout::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  auto* area = qobject_cast<ChartArea*>(parentWidget());
+  if (!area) return;
+  const ChartSource source = area->source();
+  if (!source.stock()) return;
+  QPainter painter(this);
+  const QRect inside = contentsRect();
+  painter.setClipRect(inside);
+  painter.translate(inside.topLeft());
+  QtCanvas canvas(&painter);
+  canvas.setFontHeight(kReadoutLineHeight);
+  canvas.setBackgroundMode(kBackgroundTransparent);
+  int y = 0;
+  for (const ReadoutLine& line : readoutTexts(source, pane_, view_->readoutIndex)) {
+    canvas.setTextColor(line.color);
+    canvas.drawText(0, y, line.text);
+    y += kReadoutLineHeight;
+  }
 }
 
 void ChartReadout::fitLines(int lines) { resize(width() > 0 ? width() : kReadoutWidth, kReadoutLine * lines + 2 * frameWidth()); }

@@ -1,7 +1,7 @@
 // The four small readout panes of a chart ("rousoku_explan", "vol_explan",
 // "psyco_explan", "div_explan"): children of the chart area that the user
-// drags about. What they show of the day under the pointer is painted by the
-// pointer readouts; here they keep their size, place and series index.
+// drags about. Each keeps its size, place and series index and paints the
+// readout lines of that day (chart/chart_readouts.h).
 #pragma once
 
 #include <QFrame>
@@ -25,6 +25,7 @@ class ChartReadout final : public QFrame {
   void fitLines(int lines);
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

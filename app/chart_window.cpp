@@ -78,8 +78,9 @@ void ChartWindow::showStock(int index) {
 void ChartWindow::showNoStock() {
   view_.stockIndex = -1;
   view_.lastSlot = -1;
-  view_.readoutIndex = -1;
   view_.layout = ChartLayout();
+  // The readouts lie over the area and do not repaint with it.
+  for (ChartReadout* r : readouts_) r->showIndex(-1);
   setWindowTitle(QStringLiteral("チャート"));
   status_->clearMessage();
   area_->relayout();

@@ -16,6 +16,8 @@
 #include "app/busy_dialog.h"
 #include "app/calendar_dialog.h"
 #include "app/chart_commands.h"
+#include "app/chart_export.h"
+#include "app/chart_print.h"
 #include "app/chart_window.h"
 #include "app/command_ids.h"
 #include "app/favorites_dialog.h"
@@ -148,6 +150,8 @@ void MainFrame::buildCommandTable() {
       {kCmdExportPerStock, [this] { exportStore(kSaveAskFolder | kSaveEveryStock, false); }},
       {kCmdQuit, [this] { close(); }},
       {kCmdDeleteStore, [this] { deleteStore(); }},
+      {kCmdPrint, [this] { printCharts(&session_, messages_, this); }},
+      {kCmdMetafile, [this] { exportChart(&session_, messages_, this); }},
       {kCmdFormatBinary, [this] {
          session_.saveFormat = StoreFormat::kBinary;
          setChecked(kCmdFormatBinary, true);

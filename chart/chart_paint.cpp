@@ -21,8 +21,9 @@ constexpr int32_t kSimColors[kSets] = {
     namiRgb(0, 0, 0),     namiRgb(153, 51, 0),  namiRgb(255, 0, 0),   namiRgb(255, 102, 0),
     namiRgb(255, 255, 0), namiRgb(0, 255, 0),   namiRgb(0, 0, 255),   namiRgb(255, 0, 255),
     namiRgb(192, 192, 192), namiRgb(240, 240, 240)};
-// A day change at or above this is none.
-constexpr double kNoChangeFrom = 3.4028235e38;
+// A day change at or above this is none. The marker is the largest float
+// held as a double, which lies just below the literal 3.4028235e38.
+constexpr double kNoChangeFrom = kNoChange;
 // The candle pane's range before any bar is seen.
 constexpr int32_t kNoLowYet = 100000000;
 

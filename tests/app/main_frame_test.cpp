@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -20,6 +21,10 @@
 
 #include "app/app_fixture.h"
 #include "app/busy_dialog.h"
+#include "app/chart_export.h"
+#include "app/chart_print.h"
+#include "app/chart_session.h"
+#include "app/chart_window.h"
 #include "app/command_ids.h"
 #include "app/menus.h"
 #include "common/recording_ui.h"
@@ -215,6 +220,31 @@ TEST_F(MainFrameTest, AMessageBoxIsAnsweredNotLeftHanging) {
   });
   frame->command(kCmdHelp);  // no help beside a program in /nonexistent
   EXPECT_EQ(seen, QStringLiteral("エラー|ヘルプファイルが開けませんでした。"));
+}
+
+TEST_F(MainFrameTest, PrintAndExportGoThroughTheCommandTable) {
+  auto frame = makeFrame(&messages, data.path());
+  candora::testing::loadChartSession(&frame->session());
+  for (ChartWindow* w : frame->findChildren<ChartWindow*>()) w->sessionChanged();
+  TempFolder out;
+  exportHooks().askSize = [](ExportSettings*) { return true; };
+  exportHooks().chooseFolder = [&](int) { return QString::fromStdString(out.path()); };
+  printHooks().askPrinter = [&](QPrinter* p) {
+    p->setOutputFormat(QPrinter::PdfFormat);
+    p->setOutputFileName(QString::fromStdString(out.file("page.pdf")));
+    return true;
+  };
+  printHooks().askMargins = [](PrintSettings* s, const PrinterFacts& f) {
+    convertPrintSettings(s, f);
+    return true;
+  };
+  frame->command(kCmdMetafile);
+  frame->command(kCmdPrint);
+  EXPECT_FALSE(candora::testing::readFileBytes(out.file("1301.svg")).empty());
+  EXPECT_NE(candora::testing::readFileBytes(out.file("page.pdf")).find("%PDF"), std::string::npos);
+  EXPECT_TRUE(messages.shown.empty());
+  exportHooks() = ExportHooks();
+  printHooks() = PrintHooks();
 }
 
 }  // namespace

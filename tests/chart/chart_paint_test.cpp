@@ -236,6 +236,18 @@ TEST_F(ChartPaintTest, RangesWithoutSpanStaySafe) {
   EXPECT_FALSE(canvas.where("line").empty());
 }
 
+TEST_F(ChartPaintTest, DaysWithoutADayChangeStayOutOfItsScale) {
+  // The first bar and a bar after a day the stock missed have no change.
+  stock()->bars[stock()->bar_count - 6].change = kNoChange;
+  options.indicator2 = kPaneOn;
+  options.oneDay = 1;
+  for (const StoreTime end : {at(2024, 6, 28), at(2024, 1, 31)}) {
+    paint(end, 600, 600);
+    EXPECT_LT(layout.panes[3].high, 100) << end;
+    EXPECT_GT(layout.panes[3].low, -100) << end;
+  }
+}
+
 TEST_F(ChartPaintTest, PluginLinesRunIntoTheLeadArea) {
   FakeLine fake;
   PluginEntry entry{};
