@@ -1,9 +1,11 @@
 #include "app/chart_area.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include "app/drawing_editor.h"
 #include "app/qt_messages.h"
 #include "chart/qt_canvas.h"
 #include "session/session.h"
@@ -21,6 +23,8 @@ ChartArea::ChartArea(ChartView* view, Session* session, QWidget* parent)
   bar_->setEnabled(false);
   connect(bar_, &QScrollBar::valueChanged, this, &ChartArea::scrolled);
   view_->area = this;
+  editor_ = new DrawingEditor(view_, session_, this);
+  connect(editor_, &DrawingEditor::repaintWanted, this, &ChartArea::repaintChart);
 }
 
 bool ChartArea::hasStock() const {
@@ -46,7 +50,13 @@ void ChartArea::layoutNow() {
   view_->leadDays = view_->layout.leadDays;
 }
 
+void ChartArea::repaintChart() {
+  imageValid_ = false;
+  update();
+}
+
 void ChartArea::relayout() {
+  imageValid_ = false;
   if (hasStock()) layoutNow();
   syncScrollBar();
   update();
@@ -79,7 +89,7 @@ void ChartArea::scrolled(int position) {
   scrollTo(&view_->layout, position);
   view_->end = view_->layout.end;
   view_->start = view_->layout.start;
-  update();
+  repaintChart();
 }
 
 void ChartArea::resizeEvent(QResizeEvent* event) {
@@ -91,15 +101,49 @@ void ChartArea::resizeEvent(QResizeEvent* event) {
 
 void ChartArea::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(QRect(0, 0, width(), clientHeight()), Qt::white);
   view_->crossDrawn = false;
+  // The chart is painted into its image once per change; the drawing
+  // editor's inverted feedback is laid over it on every paint.
+  if (!imageValid_ || image_.size() != size()) {
+    image_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image_.fill(Qt::white);
+    if (hasStock()) {
+      QPainter p(&image_);
+      p.setClipRect(QRect(0, 0, width(), clientHeight()));
+      QtCanvas canvas(&p);
+      const ChartSource src = source();
+      layoutNow();
+      paintChart(&canvas, &view_->layout, src, clientHeight(), 0, 1);
+      Q_EMIT painted(toQString(chartTitle(src.stock())), toQString(chartStatusText(view_->layout)));
+    }
+    imageValid_ = true;
+    editor_->chartRepainted();
+  }
+  painter.drawImage(0, 0, image_);
   if (!hasStock()) return;
   painter.setClipRect(QRect(0, 0, width(), clientHeight()));
-  QtCanvas canvas(&painter);
-  const ChartSource src = source();
-  layoutNow();
-  paintChart(&canvas, &view_->layout, src, clientHeight(), 0, 1);
-  Q_EMIT painted(toQString(chartTitle(src.stock())), toQString(chartStatusText(view_->layout)));
+  editor_->paintOverlay(&painter);
+}
+
+void ChartArea::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && hasStock()) {
+    const QPoint p = event->position().toPoint();
+    editor_->press(p.x(), p.y());
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void ChartArea::mouseMoveEvent(QMouseEvent* event) {
+  if ((event->buttons() & Qt::LeftButton) && hasStock()) {
+    const QPoint p = event->position().toPoint();
+    editor_->move(p.x(), p.y(), event->modifiers() & Qt::ShiftModifier);
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void ChartArea::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) editor_->release();
+  QWidget::mouseReleaseEvent(event);
 }
 
 }  // namespace candora::app

@@ -3,6 +3,7 @@
 // carries the four readout panes as its children.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include "chart/chart_view.h"
@@ -14,6 +15,8 @@ struct Session;
 }
 
 namespace candora::app {
+
+class DrawingEditor;
 
 class ChartArea final : public QWidget {
   Q_OBJECT
@@ -30,6 +33,9 @@ class ChartArea final : public QWidget {
   int clientHeight() const;
   QScrollBar* scrollBar() const { return bar_; }
   ChartSource source() const;
+  DrawingEditor* editor() const { return editor_; }
+  // Paints the chart image anew (the inverted drawing feedback goes with it).
+  void repaintChart();
 
  Q_SIGNALS:
   // After a painting with a stock: the frame's title and the status text.
@@ -38,6 +44,9 @@ class ChartArea final : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   bool hasStock() const;
@@ -49,6 +58,10 @@ class ChartArea final : public QWidget {
   Session* session_;
   QScrollBar* bar_;
   bool syncing_ = false;
+  // The chart as last painted; the drawing editor's overlay goes on top.
+  QImage image_;
+  bool imageValid_ = false;
+  DrawingEditor* editor_;
 };
 
 }  // namespace candora::app
