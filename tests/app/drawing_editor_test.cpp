@@ -100,7 +100,6 @@ TEST_F(DrawingEditorTest, DraggedSegmentIsPaintedAndDeleteRemovesIt) {
   // whose row is white across the segment before drawing.
   const int s0 = layout().firstSeries + 10, s1 = layout().firstSeries + 60;
   const QImage before = grab();
-  if (const char* keep = std::getenv("CANDORA_KEEP_DRAWING_PNG")) before.save(QString::fromUtf8(keep));
   int value = layout().panes[0].high;
   while (value > mid() && inkOnRow(before, point(s0, value).y(), point(s0, value).x() + 2, point(s1, value).x() - 2) > 4)
     --value;
@@ -127,7 +126,9 @@ TEST_F(DrawingEditorTest, DraggedSegmentIsPaintedAndDeleteRemovesIt) {
   mouse(QEvent::MouseButtonPress, (a + b) / 2 + QPoint(0, 20));
   mouse(QEvent::MouseButtonRelease, (a + b) / 2 + QPoint(0, 20));
   ASSERT_EQ(drawSession().mode, kDrawSelected);
-  EXPECT_LT(inkOffMarks(grab(), a, b), 5);
+  const QImage selected = grab();
+  if (const char* keep = std::getenv("CANDORA_KEEP_DRAWING_PNG")) selected.save(QString::fromUtf8(keep));
+  EXPECT_LT(inkOffMarks(selected, a, b), 5);
   // The drawing popup replaces the options popup while something is selected.
   std::unique_ptr<QMenu> popup(window->drawPopup(window.get()));
   EXPECT_EQ(popup->objectName(), "CHAT_DRAW_POPUP");
