@@ -97,14 +97,6 @@ int ellipseDistance(int px, int py, NamiPoint a, NamiPoint b) {
 
 // --- DOT ------------------------------------------------------------------------
 
-void DOT::storedPoints(NamiPoint* p) const {
-  p[0] = {x, y};
-  if (pointCount() > 1) {
-    const auto* l = static_cast<const LINE*>(this);
-    p[1] = {l->x2, l->y2};
-  }
-}
-
 void DOT::pixelPoints(const DrawMapping* m, bool plain, NamiPoint* p) const {
   storedPoints(p);
   // Segment and ellipse centres: the midpoint of the stored points, mapped.
@@ -112,16 +104,6 @@ void DOT::pixelPoints(const DrawMapping* m, bool plain, NamiPoint* p) const {
   if (!m) return;
   for (int k = 0; k < pointCount() + (pointCount() > 1); ++k)
     p[k] = plain ? m->toPixelPlain(p[k].x, p[k].y) : m->toPixel(p[k].x, p[k].y, pane);
-}
-
-void DOT::setPoints(const NamiPoint* p) {
-  x = p[0].x;
-  y = p[0].y;
-  if (pointCount() > 1) {
-    auto* l = static_cast<LINE*>(this);
-    l->x2 = p[1].x;
-    l->y2 = p[1].y;
-  }
 }
 
 void DOT::move_center(int32_t a, int32_t b) {

@@ -77,11 +77,14 @@ class DOT {
   virtual int distancePixels(int px, int py, const NamiPoint* p) const;
   virtual int pickPixels(int px, int py, int* distance, const NamiPoint* p) const;
   virtual int pointCount() const { return 1; }
-  void storedPoints(NamiPoint* p) const;
+  virtual void storedPoints(NamiPoint* p) const { p[0] = {x, y}; }
+  virtual void setPoints(const NamiPoint* p) {
+    x = p[0].x;
+    y = p[0].y;
+  }
   // The points in pixels (stored numbers without a mapping), followed for
   // two-point figures by their centre.
   void pixelPoints(const DrawMapping* m, bool plain, NamiPoint* p) const;
-  void setPoints(const NamiPoint* p);
 };
 
 // A segment from (x, y) to (x2, y2); BOX and CIRCLE keep the same two
@@ -106,6 +109,15 @@ class LINE : public DOT {
   int distancePixels(int px, int py, const NamiPoint* p) const override;
   int pickPixels(int px, int py, int* distance, const NamiPoint* p) const override;
   int pointCount() const override { return 2; }
+  void storedPoints(NamiPoint* p) const override {
+    p[0] = {x, y};
+    p[1] = {x2, y2};
+  }
+  void setPoints(const NamiPoint* p) override {
+    DOT::setPoints(p);
+    x2 = p[1].x;
+    y2 = p[1].y;
+  }
   // The kind's letter in draw.csv and its word in the list.
   virtual char letter() const { return 'L'; }
   virtual const char* word() const { return "line"; }
