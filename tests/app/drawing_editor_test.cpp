@@ -8,7 +8,10 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QAction>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -18,9 +21,11 @@
 #include "app/chart_window.h"
 #include "app/command_ids.h"
 #include "app/draw_list_dialog.h"
+#include "app/main_frame.h"
 #include "app/str_dialog.h"
 #include "chart/chart_fixture.h"
 #include "chart/drawing_objects.h"
+#include "common/recording_ui.h"
 #include "session/session.h"
 
 namespace candora::app {
@@ -195,6 +200,36 @@ TEST_F(DrawingEditorTest, ListDialogShowsAndDeletesAStocksFigures) {
   EXPECT_EQ(session.store.unsaved, 1);
   d.deleteButton()->click();  // nothing selected: nothing happens
   EXPECT_EQ(drawn_stocks.count, 1);
+}
+
+TEST_F(DrawingEditorTest, FigureCommandsFromTheFrameReachTheChartAndEnableSave) {
+  candora::testing::TempFolder data;
+  candora::testing::RecordingMessages messages;
+  FrameSetup setup;
+  setup.programFolder = "/nonexistent";
+  setup.dataFolder = data.path();
+  setup.now = 1781524800;
+  setup.messages = &messages;
+  auto frame = std::make_unique<MainFrame>(setup);
+  frame->show();
+  Session& fs = frame->session();
+  std::swap(fs.store, session.store);  // this test's market, now the frame's
+  fs.loaded = true;
+  fs.store.unsaved = 0;
+  frame->updateSaveEnabled();
+  for (QAction* a : frame->actions(kCmdSave)) ASSERT_FALSE(a->isEnabled());
+  for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+    if (qobject_cast<ChartWindow*>(sub->widget())) frame->mdiArea()->setActiveSubWindow(sub);
+
+  frame->command(kCmdDrawBox);
+  EXPECT_EQ(drawSession().mode, kDrawBox);
+  EXPECT_EQ(fs.store.unsaved, 1);
+  for (QAction* a : frame->actions(kCmdSave)) EXPECT_TRUE(a->isEnabled());
+
+  fs.store.unsaved = 0;
+  std::swap(fs.store, session.store);
+  fs.loaded = false;
+  frame.reset();
 }
 
 }  // namespace
