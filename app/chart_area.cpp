@@ -104,8 +104,11 @@ void ChartArea::paintEvent(QPaintEvent*) {
   view_->crossDrawn = false;
   // The chart is painted into its image once per change; the drawing
   // editor's inverted feedback is laid over it on every paint.
-  if (!imageValid_ || image_.size() != size()) {
-    image_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  if (!imageValid_ || image_.deviceIndependentSize().toSize() != size()) {
+    // In device pixels, so that a scaled screen shows it as sharp as before.
+    const qreal dpr = devicePixelRatioF();
+    image_ = QImage((QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image_.setDevicePixelRatio(dpr);
     image_.fill(Qt::white);
     if (hasStock()) {
       QPainter p(&image_);
