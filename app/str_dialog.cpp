@@ -14,6 +14,7 @@ StrDialog::StrDialog(const QString& text, QWidget* parent) : QDialog(parent), te
   setWindowTitle(QStringLiteral("文字"));
   edit_ = new QLineEdit(text, this);
   edit_->setObjectName(QStringLiteral("1100"));
+  edit_->setMaxLength(kTextDialogChars);
   auto* ok = new QPushButton(QStringLiteral("OK(&O)"), this);
   ok->setDefault(true);
   auto* cancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);

@@ -293,8 +293,13 @@ void drawEscape(DrawSession* d, DrawTarget& t) {
 bool drawDelete(DrawSession* d, DrawTarget& t) {
   dropStaleSelection(d);
   if (d->mode != kDrawSelected || !d->selected || !d->stock) return false;
+  if (d->stock != targetStock(t)) {
+    // The chart shows another stock now: its figure is not to go unseen.
+    drawReset(d);
+    return false;
+  }
   // The copy drawn at selection stays and cancels the painted figure.
-  if (t.layout && t.invert && d->stock == targetStock(t)) invertHandles(t, d->selected);
+  if (t.layout && t.invert) invertHandles(t, d->selected);
   deleteDrawing(d->stock, d->selected);
   toIdle(d);
   markUnsaved(t);

@@ -1,7 +1,7 @@
 // The drawing editor on a laid-out chart: new figures from the menu modes
 // (Shift levels a segment), a text whose dialog was cancelled, selecting,
-// taking a handle, moving a text, Escape and Delete, and presses that must
-// be ignored.
+// taking a handle, moving a text, Escape and Delete (not of a stock the
+// chart no longer shows), and presses that must be ignored.
 #include "chart/drawing_session.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@ class DrawingSessionTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(market.ok());
     market.add(1301, 1);
+    market.add(7203, 2);
     market.finish();
     source.store = &market.store;
     source.stockIndex = 0;
@@ -184,6 +185,14 @@ TEST_F(DrawingSessionTest, EscapeUndoesTheSelectionFeedbackAndDeleteRemoves) {
   EXPECT_EQ(screen.calls.size(), 2 * shown);
 
   EXPECT_FALSE(drawDelete(&d, target));
+  // Selected, but the chart went on to another stock: Delete leaves it.
+  drawPress(&d, target, px(layout.firstSeries + 2), py(mid()) - 25);
+  ASSERT_EQ(d.mode, kDrawSelected);
+  target.stockIndex = 1;
+  EXPECT_FALSE(drawDelete(&d, target));
+  EXPECT_EQ(stock()->drawings.count, 1);
+  EXPECT_EQ(d.mode, kDrawIdle);
+  target.stockIndex = 0;
   market.store.unsaved = 0;
   drawPress(&d, target, px(layout.firstSeries + 2), py(mid()) - 25);
   EXPECT_TRUE(drawDelete(&d, target));
