@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "app/chart_pointer.h"
+#include "app/drawing_editor.h"
 #include "app/qt_messages.h"
 #include "chart/qt_canvas.h"
 #include "session/session.h"
@@ -23,6 +24,8 @@ ChartArea::ChartArea(ChartView* view, Session* session, QWidget* parent)
   bar_->setEnabled(false);
   connect(bar_, &QScrollBar::valueChanged, this, &ChartArea::scrolled);
   view_->area = this;
+  editor_ = new DrawingEditor(view_, session_, this);
+  connect(editor_, &DrawingEditor::repaintWanted, this, &ChartArea::repaintChart);
   pointer_ = std::make_unique<ChartPointer>(view_, this);
   setMouseTracking(true);
 }
@@ -33,18 +36,18 @@ bool ChartArea::hasStock() const {
   return view_->stockIndex >= 0 && session_->loaded && view_->stockIndex < session_->store.stockCount;
 }
 
-ChartSource ChartArea::source() const {
+ChartSource sessionChartSource(const Session& session, int stockIndex) {
   ChartSource s;
-  s.store = &session_->store;
-  s.stockIndex = hasStock() ? view_->stockIndex : -1;
+  s.store = &session.store;
+  s.stockIndex = session.loaded && stockIndex >= 0 && stockIndex < session.store.stockCount ? stockIndex : -1;
   s.options = &chartOptions();
-  s.plugins = &session_->plugins;
-  // Found by code on every painting: a new simulation run or a reload
-  // replaces the results without telling each chart.
-  if (s.stockIndex >= 0 && session_->simulation.done)
-    s.sim = findSimResult(session_->simulation, session_->store.stocks[s.stockIndex].code);
+  s.plugins = &session.plugins;
+  if (s.stockIndex >= 0 && session.simulation.done)
+    s.sim = findSimResult(session.simulation, session.store.stocks[s.stockIndex].code);
   return s;
 }
+
+ChartSource ChartArea::source() const { return sessionChartSource(*session_, view_->stockIndex); }
 
 int ChartArea::clientHeight() const { return std::max(0, height() - bar_->sizeHint().height()); }
 
@@ -55,7 +58,13 @@ void ChartArea::layoutNow() {
   view_->leadDays = view_->layout.leadDays;
 }
 
+void ChartArea::repaintChart() {
+  imageValid_ = false;
+  update();
+}
+
 void ChartArea::relayout() {
+  imageValid_ = false;
   if (hasStock()) layoutNow();
   syncScrollBar();
   update();
@@ -88,7 +97,7 @@ void ChartArea::scrolled(int position) {
   scrollTo(&view_->layout, position);
   view_->end = view_->layout.end;
   view_->start = view_->layout.start;
-  update();
+  repaintChart();
 }
 
 void ChartArea::resizeEvent(QResizeEvent* event) {
@@ -98,28 +107,58 @@ void ChartArea::resizeEvent(QResizeEvent* event) {
   relayout();
 }
 
-void ChartArea::paintEvent(QPaintEvent* event) {
+void ChartArea::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  // A pointer move repaints only the cross-hair over the cached chart.
-  if (pointer_->paintOverlay(&painter, event->region())) return;
-  const bool stock = hasStock();
-  {
-    QPainter chart(pointer_->chartImage());
-    chart.fillRect(QRect(0, 0, width(), clientHeight()), Qt::white);
-    if (stock) {
-      chart.setClipRect(QRect(0, 0, width(), clientHeight()));
-      QtCanvas canvas(&chart);
+  // The chart is painted into its image once per change; the drawing
+  // editor's inverted feedback and the cross-hair are laid over it on every
+  // paint. Painting the chart anew takes the cross-hair away with it.
+  if (!imageValid_ || image_.deviceIndependentSize().toSize() != size()) {
+    // In device pixels, so that a scaled screen shows it as sharp as before.
+    const qreal dpr = devicePixelRatioF();
+    image_ = QImage((QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image_.setDevicePixelRatio(dpr);
+    image_.fill(Qt::white);
+    if (hasStock()) {
+      QPainter p(&image_);
+      p.setClipRect(QRect(0, 0, width(), clientHeight()));
+      QtCanvas canvas(&p);
+      const ChartSource src = source();
       layoutNow();
-      paintChart(&canvas, &view_->layout, source(), clientHeight(), 0, 1);
+      paintChart(&canvas, &view_->layout, src, clientHeight(), 0, 1);
+      Q_EMIT painted(toQString(chartTitle(src.stock())), toQString(chartStatusText(view_->layout)));
     }
+    imageValid_ = true;
+    view_->crossDrawn = false;
+    editor_->chartRepainted();
   }
-  pointer_->chartPainted(&painter, event->region());
-  if (stock) Q_EMIT painted(toQString(chartTitle(source().stock())), toQString(chartStatusText(view_->layout)));
+  painter.drawImage(0, 0, image_);
+  if (!hasStock()) return;
+  painter.setClipRect(QRect(0, 0, width(), clientHeight()));
+  editor_->paintOverlay(&painter);
+  pointer_->paintCross(&painter);
+}
+
+void ChartArea::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && hasStock()) {
+    const QPoint p = event->position().toPoint();
+    editor_->press(p.x(), p.y());
+  }
+  QWidget::mousePressEvent(event);
 }
 
 void ChartArea::mouseMoveEvent(QMouseEvent* event) {
-  // The drawing editor takes the move first.
-  if (hasStock()) pointer_->moved(event->position().toPoint());
+  if (hasStock()) {
+    const QPoint p = event->position().toPoint();
+    // The drawing editor takes a drag first; the cross-hair follows always.
+    if (event->buttons() & Qt::LeftButton) editor_->move(p.x(), p.y(), event->modifiers() & Qt::ShiftModifier);
+    pointer_->moved(p);
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void ChartArea::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) editor_->release();
+  QWidget::mouseReleaseEvent(event);
 }
 
 void ChartArea::leaveEvent(QEvent* event) {

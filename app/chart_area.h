@@ -3,6 +3,7 @@
 // carries the four readout panes as its children.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <memory>
 
@@ -17,6 +18,13 @@ struct Session;
 namespace candora::app {
 
 class ChartPointer;
+
+// What a painting of the session's stock at index reads: the store, the
+// options, the plug-ins and the stock's marks from the last whole-market
+// simulation (found by code each time, as a new run or a reload replaces
+// them). The screen, the printer and the export all paint from it.
+ChartSource sessionChartSource(const Session& session, int stockIndex);
+class DrawingEditor;
 
 class ChartArea final : public QWidget {
   Q_OBJECT
@@ -34,6 +42,9 @@ class ChartArea final : public QWidget {
   int clientHeight() const;
   QScrollBar* scrollBar() const { return bar_; }
   ChartSource source() const;
+  DrawingEditor* editor() const { return editor_; }
+  // Paints the chart image anew (the inverted drawing feedback goes with it).
+  void repaintChart();
 
  Q_SIGNALS:
   // After a painting with a stock: the frame's title and the status text.
@@ -42,7 +53,9 @@ class ChartArea final : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
 
  private:
@@ -55,6 +68,12 @@ class ChartArea final : public QWidget {
   Session* session_;
   QScrollBar* bar_;
   bool syncing_ = false;
+  // The chart as last painted; the drawing editor's feedback and the
+  // cross-hair are laid over it on every paint, so that pointer moves and
+  // rubber bands never paint the chart again.
+  QImage image_;
+  bool imageValid_ = false;
+  DrawingEditor* editor_;
   std::unique_ptr<ChartPointer> pointer_;  // cross-hair, status text and readouts
 };
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
+#include "app/chart_area.h"
 #include "app/export_size_dialog.h"
 #include "app/qt_messages.h"
 #include "chart/qt_canvas.h"
@@ -88,11 +89,7 @@ QString exportChart(Session* session, Messages* messages, QWidget* parent) {
                              : QFileDialog::getExistingDirectory(parent, QStringLiteral("フォルダの選択"));
   // A cancelled chooser writes nothing rather than a file in the working folder.
   if (folder.isEmpty()) return {};
-  ChartSource source;
-  source.store = &session->store;
-  source.stockIndex = index;
-  source.options = &chartOptions();
-  source.plugins = &session->plugins;
+  const ChartSource source = sessionChartSource(*session, index);
   const QString path = folder + QString::asprintf("/%i.svg", code);
   if (!writeChartSvg(source, session->displayDate, settings, path)) {
     messages->show(u"ファイルに書き込めませんでした。\n" + path.toStdU16String(), kCaptionError);

@@ -23,7 +23,6 @@ void ChartPointer::moved(const QPoint& p) {
   view_->crossX = p.x();
   view_->crossY = p.y();
   view_->crossDrawn = true;
-  pending_ += dirty;
   area_->update(dirty);
 
   const PointerStep step = pointerStep(view_->layout, p.x(), p.y(), &view_->lastSlot);
@@ -36,8 +35,7 @@ void ChartPointer::left() {
   if (view_->crossDrawn) {
     const QRegion dirty = crossRegion(view_->crossX, view_->crossY);
     view_->crossDrawn = false;
-    pending_ += dirty;
-    area_->update(dirty);
+      area_->update(dirty);
   }
   if (view_->lastSlot == -1) return;
   view_->lastSlot = -1;
@@ -59,44 +57,11 @@ void ChartPointer::setStatus(const QString& text) {
     bar->showMessage(text);
 }
 
-bool ChartPointer::paintOverlay(QPainter* painter, const QRegion& region) {
-  const bool overlayOnly = !cache_.isNull() && cache_.size() == area_->size() * area_->devicePixelRatio() &&
-                           (region - pending_).isEmpty();
-  pending_ = QRegion();
-  if (!overlayOnly) return false;
-  painter->drawImage(0, 0, cache_);
-  if (view_->crossDrawn) drawCross(painter);
-  return true;
-}
-
-void ChartPointer::drawCross(QPainter* painter) const {
+void ChartPointer::paintCross(QPainter* painter) const {
+  if (!view_->crossDrawn) return;
   painter->setPen(QPen(Qt::black, 0));
   painter->drawLine(view_->crossX, 0, view_->crossX, area_->clientHeight());
   painter->drawLine(0, view_->crossY, area_->width(), view_->crossY);
-}
-
-void ChartPointer::chartPainted(QPainter* painter, const QRegion& region) {
-  painter->drawImage(0, 0, cache_);
-  if (!view_->crossDrawn) return;
-  // The region leaves out the opaque children (readouts, scroll bar): a paint
-  // of all the rest is a paint of the whole area.
-  QRegion rest = QRegion(0, 0, area_->width(), area_->clientHeight()) - region;
-  for (QObject* o : area_->children())
-    if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisible()) rest -= w->geometry();
-  if (rest.isEmpty())
-    view_->crossDrawn = false;
-  else
-    drawCross(painter);
-}
-
-QImage* ChartPointer::chartImage() {
-  const qreal ratio = area_->devicePixelRatio();
-  const QSize size = area_->size() * ratio;
-  if (cache_.size() != size) {
-    cache_ = QImage(size, QImage::Format_RGB32);
-    cache_.setDevicePixelRatio(ratio);
-  }
-  return &cache_;
 }
 
 }  // namespace candora::app

@@ -4,7 +4,6 @@
 // under the pointer.
 #pragma once
 
-#include <QImage>
 #include <QRegion>
 
 #include "chart/chart_view.h"
@@ -28,27 +27,16 @@ class ChartPointer final {
   // cleared as when the pointer leaves the days.
   void left();
 
-  // For the area's paint: when region is only the cross-hair's own lines
-  // (and the cached chart is still good), paints the cached chart and the
-  // cross-hair and returns true. Otherwise the area paints the chart again.
-  bool paintOverlay(QPainter* painter, const QRegion& region);
-  // The picture to paint the chart into, sized for the area.
-  QImage* chartImage();
-  // After the chart was painted into the picture: shows it in region. A
-  // paint of the whole area removes the cross-hair; a partial one keeps it,
-  // as it still stands outside the region.
-  void chartPainted(QPainter* painter, const QRegion& region);
+  // Lays the cross-hair, when shown, over the area's cached chart.
+  void paintCross(QPainter* painter) const;
 
  private:
   QRegion crossRegion(int x, int y) const;
-  void drawCross(QPainter* painter) const;
   void showReadouts(int series);
   void setStatus(const QString& text);
 
   ChartView* view_;
   ChartArea* area_;
-  QImage cache_;
-  QRegion pending_;  // asked for by pointer moves since the last paint
 };
 
 }  // namespace candora::app

@@ -4,6 +4,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "app/chart_area.h"
 #include "app/margin_dialog.h"
 #include "app/qt_messages.h"
 #include "chart/qt_canvas.h"
@@ -101,12 +102,7 @@ std::vector<QRect> paintChartPage(QPainter* painter, const PrintSettings& s, con
     const int index = windows[k]->stockIndex;
     // A window without a stock has nothing to print.
     if (!session.loaded || index < 0 || index >= session.store.stockCount) continue;
-    ChartSource source;
-    source.store = &session.store;
-    source.stockIndex = index;
-    source.options = &chartOptions();
-    source.plugins = &session.plugins;
-    source.sim = windows[k]->sim;
+    const ChartSource source = sessionChartSource(session, index);
     const QRect& band = bands[k];
     painter->save();
     painter->translate(band.x() - s.printer.offsetX, band.y() - s.printer.offsetY);

@@ -12,6 +12,8 @@
 #include "app/chart_commands.h"
 #include "app/chart_readout.h"
 #include "app/command_ids.h"
+#include "app/draw_list_dialog.h"
+#include "app/drawing_editor.h"
 #include "app/main_frame.h"
 #include "session/session.h"
 
@@ -30,6 +32,7 @@ ChartWindow::ChartWindow(Session* session, QWidget* parent)
   layout->addWidget(area_, 1);
   layout->addWidget(status_);
   connect(area_, &ChartArea::painted, this, &ChartWindow::painted);
+  connect(area_->editor(), &DrawingEditor::edited, this, &ChartWindow::drawingsEdited);
 
   // Hidden at x = 0, stacked downwards in pane order.
   static const char* const kNames[kPanes] = {"rousoku_explan", "vol_explan", "psyco_explan", "div_explan"};
@@ -86,6 +89,18 @@ void ChartWindow::showNoStock() {
   area_->relayout();
 }
 
+void ChartWindow::drawingsEdited() {
+  if (auto* frame = qobject_cast<MainFrame*>(window())) frame->updateSaveEnabled();
+}
+
+QMenu* ChartWindow::drawPopup(QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  menu->setObjectName(QStringLiteral("CHAT_DRAW_POPUP"));
+  menu->addAction(QStringLiteral("削除(&E)"))->setData(kCmdDeleteDrawing);
+  menu->addAction(QStringLiteral("プロパティ(&P)"))->setData(kCmdDrawProperties);
+  return menu;
+}
+
 void ChartWindow::painted(const QString& title, const QString& status) {
   if (windowTitle() != title) setWindowTitle(title);
   if (status_->currentMessage() != status) status_->showMessage(status);
@@ -100,11 +115,34 @@ bool ChartWindow::command(int id) {
       area_->relayout();
       return true;
     case kCmdRepaint:
-      area_->update();
+      area_->repaintChart();
       return true;
     case kCmdDeleteDrawing:
-      // The chart area deletes the selected drawing object once drawings exist.
+      area_->editor()->deleteSelected();
       return true;
+    case kCmdDrawLine:
+    case kCmdDrawBox:
+    case kCmdDrawCircle:
+    case kCmdDrawText: {
+      const int modes[] = {kDrawLine, kDrawBox, kDrawCircle, kDrawText};
+      DrawingEditor::chooseMode(modes[id - kCmdDrawLine]);
+      // Choosing a figure counts as an edit: save becomes possible.
+      session_->store.unsaved = 1;
+      drawingsEdited();
+      return true;
+    }
+    case kCmdDrawList: {
+      DrawListDialog d(&session_->store, this);
+      connect(&d, &DrawListDialog::drawingsDeleted, this, [this] {
+        if (ChartView* v = activeChart())
+          if (auto* a = qobject_cast<ChartArea*>(v->area)) a->repaintChart();
+        drawingsEdited();
+      });
+      d.exec();
+      return true;
+    }
+    case kCmdDrawProperties:
+      return true;  // offered in the drawing popup, without effect
     default:
       break;
   }
@@ -144,8 +182,7 @@ QMenu* ChartWindow::optionPopup(QWidget* parent) {
 }
 
 void ChartWindow::contextMenuEvent(QContextMenuEvent* event) {
-  // With drawings, a drawing mode or a selection shows "CHAT_DRAW_POPUP" instead.
-  QMenu* menu = optionPopup(this);
+  QMenu* menu = drawingActive(drawSession()) ? drawPopup(this) : optionPopup(this);
   QAction* chosen = menu->exec(event->globalPos());
   const int id = chosen && chosen->data().isValid() ? chosen->data().toInt() : 0;
   menu->deleteLater();
@@ -162,8 +199,10 @@ void ChartWindow::keyPressEvent(QKeyEvent* event) {
       area_->scrollBy(ctrl ? area_->page() : 1);
       break;
     case Qt::Key_Escape:
+      area_->editor()->escape();
+      break;
     case Qt::Key_Delete:
-      // For the drawing editor of the chart area, once drawings exist.
+      area_->editor()->deleteSelected();
       break;
     default:
       ChildWindow::keyPressEvent(event);

@@ -35,6 +35,8 @@ class ChartWindow final : public ChildWindow {
   ChartReadout* readout(int pane) const { return readouts_[pane]; }
   // The options popup with its check marks, ready to exec.
   QMenu* optionPopup(QWidget* parent);
+  // "CHAT_DRAW_POPUP", offered instead while a figure mode or a selection is on.
+  QMenu* drawPopup(QWidget* parent);
   // The options changed: lead days, readouts and layout follow.
   void optionsChanged();
 
@@ -50,6 +52,8 @@ class ChartWindow final : public ChildWindow {
   void placeReadouts();
   void painted(const QString& title, const QString& status);
   void activated();
+  // The drawings changed the unsaved state: the frame's save command follows.
+  void drawingsEdited();
 
   ChartView view_;
   ChartArea* area_;

@@ -64,6 +64,7 @@ enum CommandId {
   kCmdDrawText = 803,
   kCmdRepaint = 810,
   kCmdDeleteDrawing = 811,
+  kCmdDrawProperties = 812,  // the drawing popup only
   kCmdDrawList = 813,
   kCmdMetafile = 814,
   kFirstMdiChild = 2400,

@@ -47,6 +47,8 @@ class MainFrame final : public QMainWindow {
   bool isBusy() const { return busyDepth_ > 0; }
   QMdiArea* mdiArea() const { return mdi_; }
   ScreeningCommands* screening() const { return screening_; }
+  // Save (204) enabled exactly while the loaded store is unsaved.
+  void updateSaveEnabled();
   // The unattended run's outcome: -1 while undecided, else the exit status.
   int unattendedStatus() const { return unattendedStatus_; }
 
@@ -64,7 +66,6 @@ class MainFrame final : public QMainWindow {
   void rebuildFavorites();
   void rebuildWindowMenu();
   void setLoadedState(bool loaded);
-  void updateSaveEnabled();
   void setChecked(int id, bool on);
   void notifyChildren();
   ChildWindow* activeChild() const;

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "analysis/screening.h"
+#include "app/chart_area.h"
 #include "app/condition_dialog.h"
 #include "app/extract_list_window.h"
 #include "app/qt_messages.h"
@@ -79,7 +80,7 @@ bool ScreeningCommands::runMarket() {
   running_ = false;
   // The charts mark the new hits (or drop the old ones after a cancel).
   for (ChartView* v : chartWindows())
-    if (v->area) v->area->update();
+    if (auto* area = qobject_cast<ChartArea*>(v->area)) area->repaintChart();
   return n >= 0;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "chart/drawing_paint.h"
 #include "plugin/host/plugin_host.h"
 
 namespace candora {
@@ -74,17 +75,18 @@ void forPaneLines(const PluginHost* host, int pane, F f) {
   }
 }
 
-// The plug-in lines of the pane widen its range through value_range.
+// The plug-in lines of the pane widen its range through value_range, then
+// the stock's drawing objects of the pane.
 void foldPluginRanges(const PaneContext& p, Range* r) {
-  if (!visibleSeries(*p.l)) return;
-  forPaneLines(p.src.plugins, p.pane, [&](PluginEntry* e, int line, int) {
-    int32_t lo = static_cast<int32_t>(std::clamp(r->low, -2e9, 2e9));
-    int32_t hi = static_cast<int32_t>(std::clamp(r->high, -2e9, 2e9));
-    e->object->value_range(p.s, p.l->firstSeries, p.l->lastSeries, p.src.stockIndex, &lo, &hi, line);
-    r->low = std::min(r->low, static_cast<double>(lo));
-    r->high = std::max(r->high, static_cast<double>(hi));
-  });
-  // The stock's drawing objects of this pane widen it next, once they exist.
+  if (visibleSeries(*p.l))
+    forPaneLines(p.src.plugins, p.pane, [&](PluginEntry* e, int line, int) {
+      int32_t lo = static_cast<int32_t>(std::clamp(r->low, -2e9, 2e9));
+      int32_t hi = static_cast<int32_t>(std::clamp(r->high, -2e9, 2e9));
+      e->object->value_range(p.s, p.l->firstSeries, p.l->lastSeries, p.src.stockIndex, &lo, &hi, line);
+      r->low = std::min(r->low, static_cast<double>(lo));
+      r->high = std::max(r->high, static_cast<double>(hi));
+    });
+  foldDrawingsRange(p.s, p.pane, &r->low, &r->high);
 }
 
 void foldSeries(const ChartLayout& l, const StockRecord* s, const float* series, Range* r) {
@@ -412,7 +414,9 @@ void paintChart(ChartCanvas* c, ChartLayout* l, const ChartSource& src, int bott
     PaneContext p{c, l, src, s, k, 0};
     painters[k](p);
   }
-  // 4. The stock's drawing objects are painted here once they exist.
+  // 4. The stock's drawing objects: a font 20 high on the screen, the
+  // layout's font height on paper and in files.
+  paintDrawings(c, *l, markerPen == 1 ? kNewTextHeight : l->fontHeight);
   // 5. Simulation marks.
   if (src.options->simMarks && src.sim) simulationMarks(c, *l, *src.sim, bottom, markerPen);
   c->restore();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "chart/drawing_file.h"
 #include "platform/codepage.h"
 #include "platform/event.h"
 #include "store/len_file.h"
@@ -213,6 +214,7 @@ int loadStoredFolder(PriceStore* store, const std::string& folder, StoreFormat f
   env.messages = &messages;
   env.folder = folder;
   env.hooks = hooks;
+  env.readDrawings = [](PriceStore* st, const std::string& from) { readDrawFile(st, from); };
   return loadPrices(store, req, env);
 }
 

@@ -62,7 +62,7 @@ struct LoadEnv {
   DownloadFn download;            // needed for internet fetches
   LoadHooks* hooks = nullptr;     // may be null
   int threads = 0;                // indicator threads; 0 = processor count
-  // Reads draw.csv into the stocks; empty until chart drawings exist.
+  // Reads draw.csv into the stocks; may be empty (no chart drawings).
   std::function<void(PriceStore*, const std::string& folder)> readDrawings;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/cond_file.h"
+#include "chart/drawing_file.h"
 #include "net/downloader.h"
 #include "net/http_client.h"
 #include "net/ranking.h"
@@ -253,6 +254,7 @@ int runLoad(Session* s, const LoadOptions& o, SessionUi& ui) {
   env.download = makeDownloadFn(download);
   env.hooks = &hooks;
   env.threads = s->indicatorThreads;
+  env.readDrawings = [](PriceStore* store, const std::string& folder) { readDrawFile(store, folder); };
 
   const int n = loadPrices(&s->store, req, env);
   s->downloadStatistics = download.statistics;
@@ -307,6 +309,10 @@ int saveSession(Session* s, SessionUi& ui, StoreTime first) {
       stageStatementsDate(staged, s->statements.date, ui.messages);  // the file stays as it is
     else
       stageStatements(staged, store, &s->statements, ui.messages);
+  };
+  env.writeDrawings = [&ui](const PriceStore* store, const std::string& folder) {
+    std::u16string why;
+    if (!writeDrawFile(store, folder, &why)) ui.messages->show(why, kCaptionError);
   };
   const SaveResult r = saveStore(&s->store, req, env);
   if (r.status != 0) return r.status;

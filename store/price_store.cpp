@@ -195,6 +195,7 @@ void freeSplitEntries(StockRecord* s) {
 }
 
 void clearStore(PriceStore* store) {
+  if (store->dropDrawings) store->dropDrawings(store);
   // Split stocks first: their working copies were allocated apart from the
   // bar block, and their raw bars must be the bars again.
   for (PtrNode* n = store->splitStocks.head; n; n = n->next) {

@@ -50,6 +50,10 @@ struct PriceStore {
   float* seriesBlocks[8];  // ma5 ma25 ma75 vma5 vma25 vma75 psy12 rsi14
   DailyBar** alignedBarBlock;
   CalendarDay** alignedDayBlock;
+
+  // Destroys the chart drawings of the stocks before the records go; set by
+  // whoever gives a stock its first drawing (the store cannot know them).
+  void (*dropDrawings)(PriceStore* store);
 };
 
 // The most weekdays any run of calendarDays consecutive days can hold: five

@@ -36,7 +36,7 @@ struct SaveEnv {
   // staged (the consolidated statements, len.csv's second line), so that they
   // switch into place in the same step as the store files. May be empty.
   std::function<void(const PriceStore*, StagedFiles* staged)> stageWithStore;
-  // Writes draw.csv; empty until chart drawings exist.
+  // Writes draw.csv; may be empty (the drawings are left as they are).
   std::function<void(const PriceStore*, const std::string& folder)> writeDrawings;
 };
 

@@ -130,7 +130,7 @@ TEST_F(ChartPointerTest, TheCrossHairFollowsThePointerAndARepaintRemovesIt) {
   EXPECT_GT(darkRun(second, x2), column);
   EXPECT_EQ(darkRun(second, x1), darkRun(before, x1));  // the old one is gone
   // A repaint of the chart takes the cross-hair away; the next move draws one.
-  window->area()->update();
+  window->area()->repaintChart();
   const QImage repainted = shot();
   EXPECT_FALSE(window->view()->crossDrawn);
   EXPECT_EQ(darkRun(repainted, x2), darkRun(before, x2));

@@ -575,6 +575,7 @@ TEST_F(ScreeningDialogsTest, TheMarketRunMarksTheShownStocksChart) {
   ASSERT_TRUE(chart);
   chart->sessionChanged();
   auto magenta = [chart] {
+    chart->area()->repaintChart();  // as the option commands do
     const QImage shot = chart->area()->grab().toImage();
     int n = 0;
     for (int y = 0; y < shot.height(); ++y)
