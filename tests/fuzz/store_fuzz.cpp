@@ -1,14 +1,17 @@
 // The store readers on any bytes: one file of a saved store (either pair's
-// value, index or quick file, len.csv, split.csv or consolidate.csv) is
+// value, index or quick file, len.csv, split.csv, consolidate.csv or draw.csv) is
 // replaced by the input, the others stay valid, and the store is loaded as
 // the companion loads it, then split.csv and consolidate.csv are read. The
 // first input byte picks the file (and whether stocks are read by code).
-// Beyond "no crash": whatever was read fits the store's slices and calendar.
+// Beyond "no crash": whatever was read fits the store's slices and calendar,
+// and the figures read from draw.csv write out and read back as the same text.
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
 
+#include "chart/drawing_file.h"
+#include "chart/drawing_objects.h"
 #include "common/store_builder.h"
 #include "fuzz_common.h"
 #include "net/statements.h"
@@ -29,7 +32,7 @@ class Silent final : public Messages {
 };
 
 const char* const kFiles[] = {"value.csv", "index.csv",     "quick.bin", "value.bin",      "index_bin.csv",
-                              "quick_bin.bin", "len.csv", "split.csv", "consolidate.csv"};
+                              "quick_bin.bin", "len.csv", "split.csv", "consolidate.csv", "draw.csv"};
 constexpr int kFileCount = sizeof kFiles / sizeof kFiles[0];
 
 // The saved store every input starts from: both pairs, len.csv with a
@@ -62,6 +65,14 @@ std::map<std::string, std::string>& companions() {
     p[1].months = 12;
     if (!writeStatements(joinPath(folder, kStatementsFile), &store, &st)) std::abort();
     appendLenStatements(folder, store.lastDate);
+    StockRecord* drawn = &store.stocks[0];
+    addDrawing(&store, drawn, new LINE(3, 500, 0, 40, 620));
+    addDrawing(&store, drawn, new BOX(5, 100, 1, 9, 300));
+    addDrawing(&store, drawn, new CIRCLE(7, 10, 2, 12, 90));
+    addDrawing(&store, drawn, new STR(11, 550, 0, 20, u"買い,場"));
+    addDrawing(&store, split, new DOT(2, 400, 3));
+    std::u16string error;
+    if (!writeDrawFile(&store, folder, &error)) std::abort();
     clearStore(&store);
     std::map<std::string, std::string> out;
     for (const char* f : kFiles) out[f] = fuzz::readWhole(joinPath(folder, f));
@@ -120,6 +131,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     clearStatements(&st);
     readStatements(joinPath(folder, kStatementsFile), &store, &st);
     for (int i = 0; i < store.stockCount; ++i) FUZZ_CHECK(st.counts[i] <= kPeriodsPerStock);
+    // What was read of draw.csv is what writing it gives back.
+    const std::string text = drawFileText(&store);
+    const std::string again = joinPath(folder, "again");
+    makeFolders(again);
+    fuzz::writeWhole(joinPath(again, kDrawFile), text);
+    clearDrawings(&store);
+    readDrawFile(&store, again);
+    FUZZ_CHECK(drawFileText(&store) == text);
   }
   clearStore(&store);
   return 0;
