@@ -1,4 +1,5 @@
 #include "app/export_size_dialog.h"
+#include "app/dialog_buttons.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,20 +38,9 @@ ExportSizeDialog::ExportSizeDialog(ExportSettings* settings, QWidget* parent)
   row(4, "文字サイズ", font_, new QLabel(QStringLiteral("mm"), this));
   row(5, "日幅", day_, new QLabel(QStringLiteral("mm"), this));
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("1"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-  cancel->setObjectName(QStringLiteral("2"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* top = new QVBoxLayout(this);
   top->addLayout(grid);
-  top->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &ExportSizeDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &ExportSizeDialog::reject);
+  top->addWidget(okCancelRow(this, QStringLiteral("OK"), QStringLiteral("キャンセル")));
   for (QLineEdit* e : {width_, height_, dpi_}) connect(e, &QLineEdit::textEdited, this, &ExportSizeDialog::showMillimetres);
   showMillimetres();
 }

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "app/dialog_buttons.h"
 #include "app/range_dialog.h"
 
 namespace candora::app {

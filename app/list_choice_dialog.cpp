@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/dialog_buttons.h"
 #include "app/nami_dialog_host.h"
 #include "app/range_dialog.h"
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/dialog_buttons.h"
 #include "platform/ui.h"
 
 namespace candora::app {
@@ -53,18 +54,7 @@ MarginDialog::MarginDialog(PrintSettings* settings, const PrinterFacts& facts, M
   day_ = size(3007, "日幅", settings->dayMm);
   top->addLayout(grid);
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("1"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-  cancel->setObjectName(QStringLiteral("2"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  top->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &MarginDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &MarginDialog::reject);
+  top->addWidget(okCancelRow(this, QStringLiteral("OK"), QStringLiteral("キャンセル")));
 }
 
 void MarginDialog::accept() {

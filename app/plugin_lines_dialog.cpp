@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/dialog_buttons.h"
 #include "app/qt_messages.h"
 #include "app/range_dialog.h"
 

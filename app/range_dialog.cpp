@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/dialog_buttons.h"
 #include "app/nami_dialog_host.h"
 
 namespace candora::app {
@@ -63,23 +64,6 @@ void RangeFieldsBox::writeBack(NamiRangeFields* f) const {
   f->useLower = useLower_->isChecked() ? 1 : 0;
   copyUnits(upper_->text(), f->upper, kRangeEditChars + 1);
   copyUnits(lower_->text(), f->lower, kRangeEditChars + 1);
-}
-
-QWidget* okCancelRow(QDialog* dialog) {
-  auto* row = new QWidget(dialog);
-  auto* ok = new QPushButton(QStringLiteral("OK(&O)"), row);
-  auto* cancel = new QPushButton(QStringLiteral("キャンセル(&C)"), row);
-  ok->setObjectName(QStringLiteral("1"));
-  cancel->setObjectName(QStringLiteral("2"));
-  ok->setDefault(true);
-  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addStretch();
-  layout->addWidget(ok);
-  layout->addWidget(cancel);
-  return row;
 }
 
 RangeDialog::RangeDialog(const QString& resourceName, const QString& title, const NamiRangeFields& fields,

@@ -40,7 +40,4 @@ class RangeDialog final : public QDialog {
   RangeFieldsBox* box_;
 };
 
-// "OK(&O)" and "キャンセル(&C)" under a plug-in dialog, wired to accept and reject.
-QWidget* okCancelRow(QDialog* dialog);
-
 }  // namespace candora::app

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <thread>
 
+#include "bench/list_market.h"
 #include "bench/ratio_reporter.h"
 #include "lists/list_rows.h"
 #include "lists/list_sort.h"
@@ -16,47 +17,8 @@
 namespace candora::bench {
 namespace {
 
-constexpr int kStocks = 5500;
-constexpr int kPluginColumns = 7;
-
-struct Market {
-  Market() {
-    testing::makeEmptyStore(&store, {2006, 1, 2}, {2007, 12, 1}, kStocks);
-    for (int i = 0; i < kStocks; ++i)
-      testing::addWeekdayStock(&store, {1301 + i, u"ベンチ銘柄", i % 3 ? u"東証1部" : u"東証2部"}, i,
-                               i % 40 + 7);
-    prepareStocks(&store);
-    const int threads = std::max(1u, std::min(64u, std::thread::hardware_concurrency()));
-    runIndicatorPass(&store, threads, nullptr, 0, nullptr);
-    for (int i = 0; i < kStocks; i += 2) {
-      statements.counts[i] = 1;
-      stockPeriods(&statements, i)->bps = 500 + i % 300;
-      stockPeriods(&statements, i)->eps = 20 + i % 50;
-    }
-    // A list date some weeks before the end, so the bars are searched for.
-    date = store.lastDate - 40 * kSecondsPerDay;
-  }
-  ~Market() { clearStore(&store); }
-  ListSource source() const { return ListSource{&store, &statements, &plugins.host}; }
-
-  PriceStore store{};
-  StatementStore statements;
-  testing::FakePluginHost plugins{kPluginColumns};
-  StoreTime date = 0;
-};
-
-Market& market() {
-  static Market m;
-  return m;
-}
-
-void fill(ListTable* t, const Market& m) {
-  setListColumns(t, kListAll, defaultLayouts().widths[kListAll], &m.plugins.host);
-  fillStockList(t, m.source(), m.date, nullptr);
-}
-
 void BM_StorePass(benchmark::State& state) {
-  const Market& m = market();
+  const ListMarket& m = market();
   const TradingDays trading(&m.store);
   for (auto _ : state) {
     double sum = 0;
@@ -73,7 +35,7 @@ void BM_StorePass(benchmark::State& state) {
 }
 
 void BM_FillAllList(benchmark::State& state) {
-  const Market& m = market();
+  const ListMarket& m = market();
   ListTable t;
   for (auto _ : state) {
     fill(&t, m);
@@ -85,7 +47,7 @@ void BM_FillAllList(benchmark::State& state) {
 
 template <int Column>
 void BM_Sort(benchmark::State& state) {
-  Market& m = market();
+  ListMarket& m = market();
   ListTable t;
   fill(&t, m);
   SortState sort;
@@ -97,7 +59,7 @@ void BM_Sort(benchmark::State& state) {
 }
 
 void BM_CopyAllRows(benchmark::State& state) {
-  const Market& m = market();
+  const ListMarket& m = market();
   ListTable t;
   fill(&t, m);
   std::vector<int> rows(t.rowCount());

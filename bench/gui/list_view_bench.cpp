@@ -14,47 +14,13 @@
 #include <vector>
 
 #include "app/list_model.h"
+#include "bench/list_market.h"
 #include "bench/ratio_reporter.h"
 #include "lists/list_rows.h"
 #include "lists/list_sort.h"
-#include "tests/common/store_builder.h"
-#include "tests/lists/list_fixture.h"
 
 namespace candora::bench {
 namespace {
-
-constexpr int kStocks = 5500;
-constexpr int kPluginColumns = 7;
-
-struct Market {
-  Market() {
-    testing::makeEmptyStore(&store, {2006, 1, 2}, {2007, 12, 1}, kStocks);
-    for (int i = 0; i < kStocks; ++i)
-      testing::addWeekdayStock(&store, {1301 + i, u"ベンチ銘柄", i % 3 ? u"東証1部" : u"東証2部"}, i,
-                               i % 40 + 7);
-    prepareStocks(&store);
-    const int threads = std::max(1u, std::min(64u, std::thread::hardware_concurrency()));
-    runIndicatorPass(&store, threads, nullptr, 0, nullptr);
-    date = store.lastDate - 40 * kSecondsPerDay;
-  }
-  ~Market() { clearStore(&store); }
-  ListSource source() const { return ListSource{&store, &statements, &plugins.host}; }
-
-  PriceStore store{};
-  StatementStore statements;
-  testing::FakePluginHost plugins{kPluginColumns};
-  StoreTime date = 0;
-};
-
-Market& market() {
-  static Market m;
-  return m;
-}
-
-void fill(ListTable* t, const Market& m) {
-  setListColumns(t, kListAll, defaultLayouts().widths[kListAll], &m.plugins.host);
-  fillStockList(t, m.source(), m.date, nullptr);
-}
 
 // What a view shows on screen: layout plus the painting of the visible rows.
 void show(QTableView* view) {
@@ -112,7 +78,7 @@ void BM_BareFill(benchmark::State& state) {
 }
 
 void BM_ListFill(benchmark::State& state) {
-  const Market& m = market();
+  const ListMarket& m = market();
   ListTable t;
   app::ListModel model(&t);
   QTableView* view = newView(&model);
@@ -145,7 +111,7 @@ void BM_BareSort(benchmark::State& state) {
 
 template <int Column>
 void BM_ListSort(benchmark::State& state) {
-  Market& m = market();
+  ListMarket& m = market();
   ListTable t;
   app::ListModel model(&t);
   model.refill([&] { fill(&t, m); });
