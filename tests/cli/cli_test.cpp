@@ -82,7 +82,8 @@ TEST_F(StoredFolder, SeriesWithAndWithoutThePlugin) {
 
   CliRun plugins = cli(dir.path(), "plugins");
   EXPECT_NE(plugins.out.find("cloudline.so,active,"), std::string::npos);
-  EXPECT_NE(plugins.out.find("proxyline.so,refused,"), std::string::npos);
+  // The program folder holds the shipped plug-ins only: nothing refused.
+  EXPECT_EQ(plugins.out.find(",refused,"), std::string::npos);
   EXPECT_NE(plugins.out.find("golden.so,inactive,ゴールデン,ゴールデン,ゴールデン\n"), std::string::npos);
 
   // The other five shipped plug-ins add their lines after cloudline's.

@@ -36,10 +36,9 @@ struct Folders {
 
   explicit Folders(const char* enabled) {
     const std::string bin = testing::binFolder();
-    for (const char* name : {"cloudline.so", "proxyline.so"})
-      fs::copy_file(bin + "/" + name, program + "/" + name);
-    for (const char* name : {"notplugin.so", "badcheck.so", "noalloc.so", "nullobject.so", "zerocount.so",
-                             "throwing.so"})
+    fs::copy_file(bin + "/cloudline.so", program + "/cloudline.so");
+    for (const char* name : {"proxyline.so", "notplugin.so", "badcheck.so", "noalloc.so", "nullobject.so",
+                             "zerocount.so", "throwing.so"})
       fs::copy_file(bin + "/plugin-fixtures/" + name, program + "/" + name);
     std::ofstream(program + "/x.so") << "not a library\n";
     fs::create_directory(program + "/folder.so");
