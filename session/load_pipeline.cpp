@@ -214,7 +214,7 @@ int loadStoredFolder(PriceStore* store, const std::string& folder, StoreFormat f
   env.messages = &messages;
   env.folder = folder;
   env.hooks = hooks;
-  env.readDrawings = [](PriceStore* st, const std::string& from) { readDrawFile(st, from); };
+  env.readDrawings = readDrawFile;
   return loadPrices(store, req, env);
 }
 

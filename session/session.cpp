@@ -254,7 +254,7 @@ int runLoad(Session* s, const LoadOptions& o, SessionUi& ui) {
   env.download = makeDownloadFn(download);
   env.hooks = &hooks;
   env.threads = s->indicatorThreads;
-  env.readDrawings = [](PriceStore* store, const std::string& folder) { readDrawFile(store, folder); };
+  env.readDrawings = readDrawFile;
 
   const int n = loadPrices(&s->store, req, env);
   s->downloadStatistics = download.statistics;

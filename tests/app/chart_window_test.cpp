@@ -172,13 +172,7 @@ TEST_F(ChartWindowTest, OptionPopupAndItsCommands) {
 TEST_F(ChartWindowTest, FrameRunsOptionCommandsForEveryChartAndWritesTheFile) {
   candora::testing::TempFolder data;
   candora::testing::RecordingMessages messages;
-  FrameSetup setup;
-  setup.programFolder = "/nonexistent";
-  setup.dataFolder = data.path();
-  setup.now = 1781524800;
-  setup.messages = &messages;
-  auto frame = std::make_unique<MainFrame>(setup);
-  frame->show();
+  auto frame = candora::testing::shownFrame(data.path(), &messages);
   frame->command(303);  // a second chart
   std::vector<ChartWindow*> charts;
   for (QMdiSubWindow* s : frame->mdiArea()->subWindowList())

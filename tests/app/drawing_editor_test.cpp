@@ -205,13 +205,7 @@ TEST_F(DrawingEditorTest, ListDialogShowsAndDeletesAStocksFigures) {
 TEST_F(DrawingEditorTest, FigureCommandsFromTheFrameReachTheChartAndEnableSave) {
   candora::testing::TempFolder data;
   candora::testing::RecordingMessages messages;
-  FrameSetup setup;
-  setup.programFolder = "/nonexistent";
-  setup.dataFolder = data.path();
-  setup.now = 1781524800;
-  setup.messages = &messages;
-  auto frame = std::make_unique<MainFrame>(setup);
-  frame->show();
+  auto frame = candora::testing::shownFrame(data.path(), &messages);
   Session& fs = frame->session();
   std::swap(fs.store, session.store);  // this test's market, now the frame's
   fs.loaded = true;

@@ -345,14 +345,7 @@ TEST_F(ListWindowTest, ExtractListShowsTheHitsItIsGiven) {
 class ListFrameTest : public ListWindowTest {
  protected:
   std::unique_ptr<MainFrame> makeFrame() {
-    FrameSetup setup;
-    setup.programFolder = "/nonexistent";
-    setup.dataFolder = folder.path();
-    setup.now = 1781524800;
-    setup.messages = &messages;
-    auto f = std::make_unique<MainFrame>(setup);
-    f->show();
-    return f;
+    return candora::testing::shownFrame(folder.path(), &messages);
   }
   static int countChildren(MainFrame* f, const char* name) {
     int n = 0;

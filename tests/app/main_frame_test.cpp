@@ -42,14 +42,7 @@ class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override { candora::testing::testApp(); }
   std::unique_ptr<MainFrame> makeFrame(Messages* messages, const std::string& folder) {
-    FrameSetup setup;
-    setup.programFolder = "/nonexistent";
-    setup.dataFolder = folder;
-    setup.now = 1781524800;
-    setup.messages = messages;
-    auto f = std::make_unique<MainFrame>(setup);
-    f->show();
-    return f;
+    return candora::testing::shownFrame(folder, messages);
   }
   // A small simulated market and a code file of its first stocks.
   void startSite(const char* codes) {
