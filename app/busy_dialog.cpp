@@ -70,10 +70,12 @@ void BusyDialog::setSubText(const std::u16string& text) { line3_->setText(toQStr
 
 void BusyDialog::step() {
   ++count_;
-  bar_->setValue(count_ <= bar_->maximum() ? count_ : bar_->maximum());
-  // The estimate is redrawn a few times a second, and at the last step.
+  // The bar and the estimate are redrawn a few times a second, and at the
+  // last step: QProgressBar repaints at once on each visible change, which
+  // cost a store read of 5,500 steps more than the read itself.
   if (lastEstimate_.isValid() && lastEstimate_.elapsed() < 100 && count_ < total_) return;
   lastEstimate_.restart();
+  bar_->setValue(count_ <= bar_->maximum() ? count_ : bar_->maximum());
   const ProgressEstimate e = estimateProgress(count_, total_, 0, start_.elapsed(), std::time(nullptr));
   line2_->setText(toQString(e.line));
   if (owner_) owner_->setWindowTitle(toQString(e.title));

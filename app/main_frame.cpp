@@ -421,8 +421,8 @@ void MainFrame::load() {
       requestPower(PowerRequest::kPowerOff);
       if (automatic) finishUnattended(0);
       closing_ = true;
+      // The save above wrote the other settings files and the list layouts.
       writeChartOptions(joinPath(session_.defaultFolder, kChartOptionsFile), chartOptions());
-      writeSessionSettings(&session_);
       clearSession(&session_, *messages_, false);
       shutdownPlugins(&session_.plugins);
       QApplication::exit(0);

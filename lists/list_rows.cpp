@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "analysis/candles.h"
+#include "lists/cell_text.h"
 
 namespace candora {
 namespace {
@@ -60,13 +61,13 @@ int multiCandleOf(const StockRecord* s, const DailyBar* t, const CalendarDay* y,
   return multiCandleRules(*t, s->bars[c - 1], s->bars[c - 2], s->mean_body);
 }
 
-void setValue(ListTable* t, int row, int column, float v, const char* format) {
-  if (v != kNoValue) t->setCell(row, column, format16(format, static_cast<double>(v)));
+void setValue(ListTable* t, int row, int column, float v, int decimals) {
+  if (v != kNoValue) t->setCell(row, column, fixedText16(static_cast<double>(v), decimals));
 }
 
 // a ÷ b with format, an empty cell when b is 0.
 void setRatio(ListTable* t, int row, int column, double a, double b) {
-  if (b != 0) t->setCell(row, column, format16("%.2f", a / b));
+  if (b != 0) t->setCell(row, column, fixedText16(a / b, 2));
 }
 
 int periodCount(const StatementStore* st, int stock) {
@@ -156,24 +157,24 @@ void fillStockList(ListTable* table, const ListSource& src, StoreTime date, cons
     if (i < 0 || i >= store->stockCount) continue;
     const StockRecord* s = &store->stocks[i];
     const int row = table->addRow(i);
-    table->setCell(row, 0, format16("%i", s->code));
+    table->setCell(row, 0, intText16(s->code));
     table->setCell(row, 1, std::u16string(stockName(s)));
     if (s->market) table->setCell(row, 2, std::u16string(s->market));
     const int a = trading.seriesIndex(s, date);
     if (a < 0) continue;
     const DailyBar* bar = barOnDay(s, today);
     if (bar) {
-      table->setCell(row, 3, format16("%i", bar->close));
-      table->setCell(row, 4, format16("%i", bar->volume));
+      table->setCell(row, 3, intText16(bar->close));
+      table->setCell(row, 4, intText16(bar->volume));
       table->setCell(row, 5, std::u16string(kOneCandleNames[oneCandleClass(*bar)]));
       table->setCell(row, 6, std::u16string(kMultiCandleNames[multiCandleOf(s, bar, y, z)]));
     }
     const float* averages[] = {s->ma5, s->ma25, s->ma75, s->vma5, s->vma25, s->vma75};
-    for (int m = 0; m < 6; ++m) setValue(table, row, 7 + m, averages[m][a], "%.1f");
+    for (int m = 0; m < 6; ++m) setValue(table, row, 7 + m, averages[m][a], 1);
     if (bar && bar->change != kNoChange && std::isfinite(bar->change))
-      table->setCell(row, 13, format16("%.2f", bar->change));
-    setValue(table, row, 14, s->psy12[a], "%.2f");
-    setValue(table, row, 15, s->rsi14[a], "%.2f");
+      table->setCell(row, 13, fixedText16(bar->change, 2));
+    setValue(table, row, 14, s->psy12[a], 2);
+    setValue(table, row, 15, s->rsi14[a], 2);
     if (bar && periodCount(src.statements, i) > 0) {
       const StatementPeriod& p = periodsOf(src.statements, i)[0];
       setRatio(table, row, 16, bar->adjusted, p.bps);
@@ -198,16 +199,16 @@ void fillSeriesList(ListTable* table, const ListSource& src, int stockIndex) {
     const bool traded = b->day == d;
     if (traded) {
       const int32_t v[] = {b->open, b->high, b->low, b->close, b->volume};
-      for (int c = 0; c < 5; ++c) table->setCell(row, 1 + c, format16("%i", v[c]));
+      for (int c = 0; c < 5; ++c) table->setCell(row, 1 + c, intText16(v[c]));
     }
-    table->setCell(row, 6, format16("%i", b->adjusted));
-    table->setCell(row, 7, format16("%i", b->volume));
+    table->setCell(row, 6, intText16(b->adjusted));
+    table->setCell(row, 7, intText16(b->volume));
     const float* averages[] = {s->ma5, s->ma25, s->ma75, s->vma5, s->vma25, s->vma75};
-    for (int m = 0; m < 6; ++m) setValue(table, row, 8 + m, averages[m][j], "%.1f");
+    for (int m = 0; m < 6; ++m) setValue(table, row, 8 + m, averages[m][j], 1);
     if (traded && b->change != kNoChange && std::isfinite(b->change))
-      table->setCell(row, 14, format16("%.1f", b->change));
-    setValue(table, row, 15, s->psy12[j], "%.1f");
-    setValue(table, row, 16, s->rsi14[j], "%.1f");
+      table->setCell(row, 14, fixedText16(b->change, 1));
+    setValue(table, row, 15, s->psy12[j], 1);
+    setValue(table, row, 16, s->rsi14[j], 1);
     fillPluginCells(table, src, row, stockIndex, j);
   }
 }
@@ -221,7 +222,7 @@ void fillStatementsList(ListTable* table, const ListSource& src, StoreTime date)
   for (int i = 0; i < store->stockCount; ++i) {
     const StockRecord* s = &store->stocks[i];
     const int row = table->addRow(i);
-    table->setCell(row, 0, format16("%i", s->code));
+    table->setCell(row, 0, intText16(s->code));
     table->setCell(row, 1, std::u16string(stockName(s)));
     const int n = periodCount(src.statements, i);
     if (n <= 0) continue;
@@ -233,22 +234,22 @@ void fillStatementsList(ListTable* table, const ListSource& src, StoreTime date)
     if (n > 1 && p[1].ordinaryProfit != 0) {
       latest = p[0].ordinaryProfit / p[1].ordinaryProfit - 1;
       latestGrowth = true;
-      table->setCell(row, 4, format16("%.2f", latest));
+      table->setCell(row, 4, fixedText16(latest, 2));
     }
     if (n > 2 && p[2].ordinaryProfit != 0) {
       earlier = p[1].ordinaryProfit / p[2].ordinaryProfit - 1;
       earlierGrowth = true;
-      table->setCell(row, 5, format16("%.2f", earlier));
+      table->setCell(row, 5, fixedText16(earlier, 2));
     }
-    if (latestGrowth && earlierGrowth) table->setCell(row, 6, format16("%.2f", latest - earlier));
-    table->setCell(row, 7, format16("%.2f", p[0].roe));
-    if (n > 1) table->setCell(row, 8, format16("%.2f", p[1].roe));
+    if (latestGrowth && earlierGrowth) table->setCell(row, 6, fixedText16(latest - earlier, 2));
+    table->setCell(row, 7, fixedText16(p[0].roe, 2));
+    if (n > 1) table->setCell(row, 8, fixedText16(p[1].roe, 2));
     const int a = trading.seriesIndex(s, date);
     if (a < 0 || !s->aligned_bars[a]) continue;
     const double adjusted = s->aligned_bars[a]->adjusted;
     setRatio(table, row, 9, adjusted, p[0].bps);
     setRatio(table, row, 10, adjusted, p[0].eps);
-    table->setCell(row, 11, format16("%.2f", p[0].equityRatio));
+    table->setCell(row, 11, fixedText16(p[0].equityRatio, 2));
   }
 }
 
@@ -261,19 +262,19 @@ void fillStatementDetail(ListTable* table, const ListSource& src, int stockIndex
     const int row = table->addRow(k);
     table->setCell(row, 0, periodEndText(p.periodEnd));
     table->setCell(row, 1, dayText(p.announced));
-    table->setCell(row, 2, format16("%i", p.months));
+    table->setCell(row, 2, intText16(p.months));
     const double money[] = {p.sales, p.operatingProfit, p.ordinaryProfit, p.netProfit};
     for (int c = 0; c < 4; ++c) table->setCell(row, 3 + c, moneyText(money[c]));
-    table->setCell(row, 7, format16("%.2f", p.eps));
-    table->setCell(row, 8, format16("%.2f", p.dilutedEps));
-    table->setCell(row, 9, format16("%.2f", p.bps));
+    table->setCell(row, 7, fixedText16(p.eps, 2));
+    table->setCell(row, 8, fixedText16(p.dilutedEps, 2));
+    table->setCell(row, 9, fixedText16(p.bps, 2));
     const double balance[] = {p.totalAssets, p.equity, p.capital, p.debt};
     for (int c = 0; c < 4; ++c) table->setCell(row, 10 + c, moneyText(balance[c]));
-    table->setCell(row, 14, format16("%.1f", p.equityRatio));
-    table->setCell(row, 15, format16("%.0f", p.unrealisedGains));
-    table->setCell(row, 16, format16("%.2f", p.roa));
-    table->setCell(row, 17, format16("%.2f", p.roe));
-    table->setCell(row, 18, format16("%.2f", p.ordinaryToAssets));
+    table->setCell(row, 14, fixedText16(p.equityRatio, 1));
+    table->setCell(row, 15, fixedText16(p.unrealisedGains, 0));
+    table->setCell(row, 16, fixedText16(p.roa, 2));
+    table->setCell(row, 17, fixedText16(p.roe, 2));
+    table->setCell(row, 18, fixedText16(p.ordinaryToAssets, 2));
   }
 }
 
@@ -298,7 +299,7 @@ std::u16string extractListTitle(const std::u16string& setName, StoreTime date) {
 }
 
 std::u16string seriesListTitle(const StockRecord* s) {
-  return std::u16string(stockName(s)) + u"," + format16("%i", s->code) + u"," +
+  return std::u16string(stockName(s)) + u"," + intText16(s->code) + u"," +
          std::u16string(s->market ? s->market : u"") + u" - " + kSeriesListTitle;
 }
 
