@@ -47,7 +47,7 @@ void BusyDialog::open(const std::u16string& caption) {
   line3_->clear();
   show();
   lastPump_.start();
-  QCoreApplication::processEvents();
+  if (pumping_) QCoreApplication::processEvents();
 }
 
 void BusyDialog::close() {
@@ -93,6 +93,7 @@ void BusyDialog::showCounter(bool on) {
 // Throttled so that a store read of thousands of steps does not spend its
 // time repainting.
 void BusyDialog::pump() {
+  if (!pumping_) return;
   if (lastPump_.isValid() && lastPump_.elapsed() < 30) return;
   lastPump_.restart();
   QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -29,6 +29,9 @@ class BusyDialog final : public QDialog, public Progress {
   void enableCancel(bool on) override;
   void showCounter(bool on) override;
   void pump() override;
+  // Off while work runs beside the interface thread, whose event loop then
+  // repaints: a pump there would let held-back input through.
+  void setPumping(bool on) { pumping_ = on; }
 
   QString line1() const;
   QString line2() const;
@@ -51,6 +54,7 @@ class BusyDialog final : public QDialog, public Progress {
   QElapsedTimer lastEstimate_;
   int total_ = 0;
   int count_ = 0;
+  bool pumping_ = true;
 };
 
 }  // namespace candora::app

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "app/all_list_window.h"
+#include "app/background_work.h"
 #include "app/busy_dialog.h"
 #include "app/calendar_dialog.h"
 #include "app/chart_commands.h"
@@ -409,11 +410,13 @@ void MainFrame::load() {
   setLoadedState(true);
   setChecked(kCmdFormatBinary, true);
   setChecked(kCmdFormatText, false);
-  notifyChildren();
-  // 13. The planned action, only after a save that completed.
-  if (options.afterLoad != kPowerNone) {
+  // 13. The planned action, only after a save that completed; the windows
+  // fill from the loaded store while the save writes it.
+  if (options.afterLoad == kPowerNone) {
+    notifyChildren();
+  } else {
     const int action = finalPowerAction(options.afterLoad, choice);
-    if (save() != 0) {
+    if (save([this] { notifyChildren(); }) != 0) {
       if (automatic) finishUnattended(1);
       return;
     }
@@ -439,12 +442,16 @@ void MainFrame::clear() {
   notifyChildren();
 }
 
-int MainFrame::save() {
+int MainFrame::save(const std::function<void()>& meanwhile) {
   int status;
   {
     BusyScope scope(&busyDepth_);
+    // The files are written beside the interface thread, which meanwhile
+    // paints the windows a load has just filled.
+    status = runInBackground([this](SessionUi& ui) { return saveSessionFiles(&session_, ui); }, messages_, busy_,
+                             meanwhile);
     SessionUi ui{messages_, busy_};
-    status = saveSession(&session_, ui);
+    if (status == 0) finishSave(&session_, ui);
     busy_->close();
   }
   if (status == 0) {

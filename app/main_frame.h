@@ -76,7 +76,8 @@ class MainFrame final : public QMainWindow {
 
   void load();
   void clear();
-  int save();
+  // meanwhile runs on this thread while the files are written.
+  int save(const std::function<void()>& meanwhile = {});
   void exportStore(int flags, bool pickDate);
   void deleteStore();
   void findCode();

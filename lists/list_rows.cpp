@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "analysis/candles.h"
 #include "lists/cell_text.h"
@@ -38,6 +39,16 @@ const DailyBar* barOnDay(const StockRecord* s, const CalendarDay* day) {
     else hi = mid - 1;
   }
   return nullptr;
+}
+
+// The bar of s on day when s traded that day: the aligned series usually
+// holds it at index a (one look instead of a bisection), else the bars do.
+const DailyBar* barOnDay(const StockRecord* s, int a, const CalendarDay* day) {
+  if (a >= 0 && a < s->aligned_count) {
+    const DailyBar* b = s->aligned_bars[a];
+    if (b && b->day == day) return b;
+  }
+  return barOnDay(s, day);
 }
 
 // The calendar entry of the market's trading day before entry k, or null.
@@ -151,18 +162,43 @@ void fillStockList(ListTable* table, const ListSource& src, StoreTime date, cons
   const CalendarDay* y = previousTrading(store, today);
   const CalendarDay* z = previousTrading(store, y);
   const int count = stocks ? static_cast<int>(stocks->size()) : store->stockCount;
+  auto stockAt = [&](int k) -> const StockRecord* {
+    const int i = stocks ? (*stocks)[k] : k;
+    return i >= 0 && i < store->stockCount ? &store->stocks[i] : nullptr;
+  };
+  // Where each row's stock stands on the date, for all rows first: after the
+  // indicator pass a full market's series are far out of the caches, and a
+  // loop this small lets the processor wait for many stocks' misses at once
+  // where the formatting below would take them one after another.
+  constexpr int kAhead = 8;
+  std::vector<int> index(static_cast<size_t>(count), -1);
+  std::vector<const DailyBar*> bars(static_cast<size_t>(count), nullptr);
+  for (int k = 0; k < count; ++k) {
+    if (k + kAhead < count)
+      if (const StockRecord* later = stockAt(k + kAhead)) __builtin_prefetch(later->bars);
+    const StockRecord* s = stockAt(k);
+    if (!s) continue;
+    index[k] = trading.seriesIndex(s, date);
+    if (index[k] >= 0) bars[k] = barOnDay(s, index[k], today);
+  }
   table->reserveRows(count);
   for (int k = 0; k < count; ++k) {
-    const int i = stocks ? (*stocks)[k] : k;
-    if (i < 0 || i >= store->stockCount) continue;
-    const StockRecord* s = &store->stocks[i];
+    const StockRecord* s = stockAt(k);
+    if (!s) continue;
+    if (k + kAhead < count && index[k + kAhead] >= 0) {
+      const StockRecord* later = stockAt(k + kAhead);
+      for (const float* series : {later->ma5, later->ma25, later->ma75, later->vma5, later->vma25, later->vma75,
+                                  later->psy12, later->rsi14})
+        __builtin_prefetch(series + index[k + kAhead]);
+    }
+    const int i = static_cast<int>(s - store->stocks);
     const int row = table->addRow(i);
     table->setCell(row, 0, intText16(s->code));
     table->setCell(row, 1, std::u16string(stockName(s)));
     if (s->market) table->setCell(row, 2, std::u16string(s->market));
-    const int a = trading.seriesIndex(s, date);
+    const int a = index[k];
     if (a < 0) continue;
-    const DailyBar* bar = barOnDay(s, today);
+    const DailyBar* bar = bars[k];
     if (bar) {
       table->setCell(row, 3, intText16(bar->close));
       table->setCell(row, 4, intText16(bar->volume));

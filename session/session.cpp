@@ -293,7 +293,7 @@ bool clearSession(Session* s, Messages& messages, bool ask) {
   return true;
 }
 
-int saveSession(Session* s, SessionUi& ui, StoreTime first) {
+int saveSessionFiles(Session* s, SessionUi& ui, StoreTime first) {
   SaveRequest req;
   req.first = first ? first : s->store.firstDate;
   req.format = s->saveFormat;
@@ -314,15 +314,22 @@ int saveSession(Session* s, SessionUi& ui, StoreTime first) {
     std::u16string why;
     if (!writeDrawFile(store, folder, &why)) ui.messages->show(why, kCaptionError);
   };
-  const SaveResult r = saveStore(&s->store, req, env);
-  if (r.status != 0) return r.status;
+  return saveStore(&s->store, req, env).status;
+}
+
+void finishSave(Session* s, SessionUi& ui) {
   onSave(&s->plugins, &s->store);
   // After the store: a crash in between leaves the old list, whose ranges a
   // later load fetches again at worst twice (days held are not added twice).
   if (!writeMissedFile(s->dataFolder, s->missed))
     ui.messages->show(fromUtf8(joinPath(s->dataFolder, kMissedFile)) + u" write error", kCaptionError);
   s->store.unsaved = 0;
-  return 0;
+}
+
+int saveSession(Session* s, SessionUi& ui, StoreTime first) {
+  const int status = saveSessionFiles(s, ui, first);
+  if (status == 0) finishSave(s, ui);
+  return status;
 }
 
 void writeSessionSettings(Session* s) {

@@ -145,6 +145,12 @@ bool clearSession(Session* s, Messages& messages, bool ask);
 // line switching into place with it, then the plug-ins' on_save and missed.csv. Returns the
 // save's status (0 written, 1 cancelled, -1 failed); unsaved is cleared on 0.
 int saveSession(Session* s, SessionUi& ui, StoreTime first = 0);
+// saveSession in its two halves. The files only read the session (store,
+// statements, drawings), so a window system may write them on a thread of
+// their own while it repaints; what follows a written store (the plug-ins'
+// on_save, missed.csv, unsaved) runs where the session is changed.
+int saveSessionFiles(Session* s, SessionUi& ui, StoreTime first = 0);
+void finishSave(Session* s, SessionUi& ui);
 
 // favorites.csv, cond.csv, simf.csv and every plug-in's settings, as the
 // frame's close writes them.

@@ -202,6 +202,34 @@ TEST_F(MainFrameTest, SaveDisablesItselfAndClosingThenAsksNothing) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+// The files are written off the interface thread: a save that cannot write
+// still shows its message as a real box there, answered by the person, and
+// the prices stay unsaved.
+TEST_F(MainFrameTest, ASaveThatCannotWriteShowsItsBoxAndKeepsThePricesUnsaved) {
+  startSite("1301\r\n");
+  const std::string& folder = data.path();
+  auto frame = makeFrame(nullptr, folder);  // real message boxes
+  answerReadOptions(data.file("codes.csv"));
+  frame->command(kCmdLoad);
+  ASSERT_TRUE(frame->session().loaded);
+  ASSERT_EQ(frame->session().store.unsaved, 1);
+  // The data folder turns into a file: nothing can be written into it.
+  ASSERT_EQ(std::system(("rm -rf '" + folder + "' && touch '" + folder + "'").c_str()), 0);
+  QString seen;
+  candora::testing::answerNextModal([&seen](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    seen = box->windowTitle();
+    box->button(QMessageBox::Ok)->click();
+  });
+  frame->command(kCmdSave);
+  EXPECT_EQ(seen, QStringLiteral("エラー"));
+  EXPECT_EQ(frame->session().store.unsaved, 1);
+  for (QAction* a : frame->actions(kCmdSave)) EXPECT_TRUE(a->isEnabled());
+  EXPECT_FALSE(frame->isBusy());
+  frame->session().store.unsaved = 0;  // no question at close
+}
+
 TEST_F(MainFrameTest, AMessageBoxIsAnsweredNotLeftHanging) {
   auto frame = makeFrame(nullptr, data.path());  // real message boxes
   QString seen;
