@@ -22,7 +22,9 @@ namespace {
 // event queue, whose locks the thread sanitizer cannot see.
 class Handover {
  public:
-  Handover() : dispatcher_(QAbstractEventDispatcher::instance(QThread::currentThread())) {}
+  Handover()
+      : interfaceThread_(QThread::currentThread()),
+        dispatcher_(QAbstractEventDispatcher::instance(interfaceThread_)) {}
 
   // From the work: queued in order for the next drain().
   void post(std::function<void()> call) {
@@ -32,8 +34,12 @@ class Handover {
     }
     wake();
   }
-  // From the work: runs call on the interface thread and waits for it.
+  // Runs call on the interface thread, from the work waiting for it.
   void run(const std::function<void()>& call) {
+    if (QThread::currentThread() == interfaceThread_) {  // waiting here would never end
+      call();
+      return;
+    }
     bool ran = false;
     post([&] {
       call();
@@ -70,6 +76,7 @@ class Handover {
   void wake() {
     if (dispatcher_) dispatcher_->wakeUp();
   }
+  QThread* interfaceThread_;
   QAbstractEventDispatcher* dispatcher_;
   std::mutex mutex_;
   std::condition_variable ranCall_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/codepage.h"
 #include "plugin/host/plugin_host.h"
 
 namespace candora {
@@ -16,25 +17,12 @@ constexpr int32_t kDayChange = namiRgb(127, 127, 127);
 // Buffer handed to format_cell, in characters.
 constexpr int kCellBuffer = 128;
 
-std::u16string ascii(const char* s) {
-  std::u16string out;
-  for (; *s; ++s) out += static_cast<char16_t>(static_cast<unsigned char>(*s));
-  return out;
-}
-
-template <typename... A>
-std::u16string format(const char* f, A... args) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, f, args...);
-  return ascii(buf);
-}
-
-std::u16string dateText(const CalendarDay* d) { return format("%i/%i/%i", int(d->year), int(d->month), int(d->day)); }
+std::u16string dateText(const CalendarDay* d) { return format16("%i/%i/%i", int(d->year), int(d->month), int(d->day)); }
 
 // "NAME %.1f" of series[i], or the bare name without a value.
 ReadoutLine seriesLine(const char* name, const float* series, const StockRecord* s, int i, int32_t color) {
   const bool has = series && i >= 0 && i < s->aligned_count && series[i] != kNoValue;
-  return {has ? ascii(name) + format(" %.1f", double(series[i])) : ascii(name), color};
+  return {has ? fromUtf8(name) + format16(" %.1f", double(series[i])) : fromUtf8(name), color};
 }
 
 void pluginLines(const ChartSource& src, int pane, int i, std::vector<ReadoutLine>* out) {
@@ -77,14 +65,14 @@ std::vector<ReadoutLine> readoutTexts(const ChartSource& src, int pane, int i) {
       const char16_t* const names[4] = {u"始値", u"高値", u"安値", u"終値"};
       const int32_t values[4] = {bar ? bar->open : 0, bar ? bar->high : 0, bar ? bar->low : 0, bar ? bar->close : 0};
       for (int k = 0; k < 4; ++k)
-        out.push_back({bar ? names[k] + format(" %i", values[k]) : std::u16string(names[k]), kBlack});
+        out.push_back({bar ? names[k] + format16(" %i", values[k]) : std::u16string(names[k]), kBlack});
       if (o.mv5) out.push_back(seriesLine("MA05", s->ma5, s, i, kPriceAverage[0]));
       if (o.mv25) out.push_back(seriesLine("MA25", s->ma25, s, i, kPriceAverage[1]));
       if (o.mv75) out.push_back(seriesLine("MA75", s->ma75, s, i, kPriceAverage[2]));
       break;
     }
     case kPaneVolume:
-      out.push_back({bar ? format("Vol    %i", bar->volume) : u"Vol", kBlack});
+      out.push_back({bar ? format16("Vol    %i", bar->volume) : u"Vol", kBlack});
       if (o.vmv5) out.push_back(seriesLine("VMA05", s->vma5, s, i, kVolumeAverage[0]));
       if (o.vmv25) out.push_back(seriesLine("VMA25", s->vma25, s, i, kVolumeAverage[1]));
       if (o.vmv75) out.push_back(seriesLine("VMA75", s->vma75, s, i, kVolumeAverage[2]));
@@ -97,7 +85,7 @@ std::vector<ReadoutLine> readoutTexts(const ChartSource& src, int pane, int i) {
       if (o.oneDay) {
         // The missing day change is the largest float.
         const bool has = bar && bar->change < kNoChange;
-        out.push_back({has ? u"前日比" + format(" %.2f", bar->change) : u"前日比", kDayChange});
+        out.push_back({has ? u"前日比" + format16(" %.2f", bar->change) : u"前日比", kDayChange});
       }
       break;
     default:
@@ -114,7 +102,7 @@ std::u16string pointerStatusText(const ChartLayout& l, int i, int y) {
   static const char16_t* const kPaneWords[kPanes] = {u" 蝋燭 ", u" 出来 ", u" サイ ", u" 序数 "};
   const int pane = paneAtY(l, y);
   if (pane < 0) return date;
-  return date + kPaneWords[pane] + format("%i", yToValue(l.panes[pane], y));
+  return date + kPaneWords[pane] + format16("%i", yToValue(l.panes[pane], y));
 }
 
 PointerStep pointerStep(const ChartLayout& l, int x, int y, int* lastSlot) {

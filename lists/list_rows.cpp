@@ -7,22 +7,10 @@
 
 #include "analysis/candles.h"
 #include "lists/cell_text.h"
+#include "platform/codepage.h"
 
 namespace candora {
 namespace {
-
-std::u16string ascii16(const char* text) {
-  std::u16string out;
-  for (const char* p = text; *p; ++p) out.push_back(static_cast<unsigned char>(*p));
-  return out;
-}
-
-template <class... Args>
-std::u16string format16(const char* format, Args... args) {
-  char buf[128];
-  std::snprintf(buf, sizeof buf, format, args...);
-  return ascii16(buf);
-}
 
 bool isStockKind(ListKind kind) { return kind == kListAll || kind == kListExtract; }
 
@@ -113,7 +101,7 @@ std::u16string grouped(long long whole) {
     if (i && (digits.size() - i) % 3 == 0) out += ',';
     out += digits[i];
   }
-  return ascii16(((whole < 0 ? "-" : "") + out).c_str());
+  return fromUtf8((whole < 0 ? "-" : "") + out);
 }
 
 }  // namespace

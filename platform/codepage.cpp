@@ -1,5 +1,9 @@
 #include "platform/codepage.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -178,6 +182,26 @@ std::u16string fromUtf8(std::string_view s) {
       out.push_back(static_cast<char16_t>(cp));
     }
   }
+  return out;
+}
+
+std::u16string format16(const char* format, ...) {
+  char buf[128];
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(buf, sizeof buf, format, args);
+  va_end(args);
+  std::u16string out;
+  if (n >= static_cast<int>(sizeof buf)) {
+    std::vector<char> big(static_cast<size_t>(n) + 1);
+    std::vsnprintf(big.data(), big.size(), format, again);
+    out = fromUtf8(std::string_view(big.data(), static_cast<size_t>(n)));
+  } else if (n > 0) {
+    out = fromUtf8(std::string_view(buf, static_cast<size_t>(n)));
+  }
+  va_end(again);
   return out;
 }
 

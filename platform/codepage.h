@@ -18,6 +18,8 @@ std::string toCodePage(CodePage cp, std::u16string_view text);
 // UTF-8 for terminals and the Qt-free parts that print.
 std::string toUtf8(std::u16string_view text);
 std::u16string fromUtf8(std::string_view text);
+// printf into UTF-16, for the figures and dates the windows show.
+std::u16string format16(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // True when every byte is below 0x80, where both code pages are ASCII (0x5C
 // included in the glibc CP932 table), so conversion can be skipped.

@@ -48,5 +48,14 @@ TEST(CodePage, Utf8RoundTrip) {
   EXPECT_EQ(fromUtf8("a\xe3z"), u"a\xFFFDz");
 }
 
+// Figures, UTF-8 arguments, and a text longer than the first buffer.
+TEST(CodePage, Format16WritesPrintfTextWhole) {
+  EXPECT_EQ(format16("%i/%i/%i", 2026, 6, 15), u"2026/6/15");
+  EXPECT_EQ(format16("%s %.2f", "前日比", -0.125), u"前日比 -0.12");
+  const std::string longText(300, 'x');
+  EXPECT_EQ(format16("[%s]", longText.c_str()), u"[" + std::u16string(300, u'x') + u"]");
+  EXPECT_EQ(format16("%s", ""), u"");
+}
+
 }  // namespace
 }  // namespace candora
